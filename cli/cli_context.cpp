@@ -1,0 +1,89 @@
+// Shared helpers of the kestal-cli commands; see cli_context.h.
+#include "cli/cli_context.h"
+
+#include <charconv>
+#include <ostream>
+
+#include "core/event_file.h"
+
+namespace kestal::cli {
+
+void StreamReporter::error(std::string_view message) { m_err << message << '\n'; }
+
+bool Arguments::flag(std::string_view name) {
+    for (auto it = m_args.begin(); it != m_args.end(); ++it) {
+        if (*it == name) {
+            m_args.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> Arguments::option(std::string_view name) {
+    for (auto it = m_args.begin(); it != m_args.end(); ++it) {
+        if (*it == name) {
+            if (it + 1 == m_args.end()) {
+                m_bad = true;
+                m_args.erase(it);
+                return std::nullopt;
+            }
+            std::string value(*(it + 1));
+            m_args.erase(it, it + 2);
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Arguments::positional() {
+    for (auto it = m_args.begin(); it != m_args.end(); ++it) {
+        if (!it->starts_with("--")) {
+            std::string value(*it);
+            m_args.erase(it);
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+int usageError(Context& context, std::string_view usage) {
+    context.err << "usage: kestal-cli " << usage << '\n';
+    return kExitUsage;
+}
+
+std::optional<Date> parseIsoDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    int year = 0, month = 0, day = 0;
+    const auto number = [&](size_t at, size_t length, int& value) {
+        const char* first = text.data() + at;
+        const auto [end, ec] = std::from_chars(first, first + length, value);
+        return ec == std::errc() && end == first + length;
+    };
+    if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day) || month < 1 || month > 12 || day < 1 ||
+        day > daysInMonth(month, year)) {
+        return std::nullopt;
+    }
+    return Date{static_cast<int16_t>(day), static_cast<int16_t>(month), static_cast<int16_t>(year)};
+}
+
+int16_t loadForCommand(Context& context, const std::string& path, EventDatabase& database) {
+    StreamReporter reporter(context.err);
+    const int16_t result = loadEventFile(path, database, reporter);
+    if (result < 0) {
+        context.err << "load result " << result << '\n';
+    }
+    return result;
+}
+
+bool saveForCommand(Context& context, const std::string& path, const EventDatabase& database, int version) {
+    const WriteResult result = saveDatabase(path, database, version);
+    if (!result) {
+        context.err << "kestal-cli: cannot save " << path << ": " << result.error << '\n';
+    }
+    return result.ok;
+}
+
+}  // namespace kestal::cli

@@ -1,0 +1,21 @@
+// The kestal-cli commands. Each takes its own arguments (the command name removed) and
+// returns the exit status.
+#pragma once
+
+#include "cli/cli_context.h"
+
+namespace kestal::cli {
+
+struct Command {
+    std::string_view name;
+    std::string_view usage;
+    int (*run)(Context&, Arguments&);
+};
+
+// The database itself: list, info, convert, sample.
+int runList(Context& context, Arguments& args);
+int runInfo(Context& context, Arguments& args);
+int runConvert(Context& context, Arguments& args);
+int runSample(Context& context, Arguments& args);
+
+}  // namespace kestal::cli

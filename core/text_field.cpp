@@ -1,0 +1,42 @@
+// Text field rules of the fixed records; see text_field.h.
+#include "core/text_field.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kestal {
+
+std::string readField(std::span<const char> field) {
+    const auto end = std::find(field.begin(), field.end(), '\0');
+    return std::string(field.begin(), end);
+}
+
+void storeTerminated(std::span<char> field, std::string_view text) {
+    if (field.empty()) {
+        return;
+    }
+    const size_t n = std::min(text.size(), field.size() - 1);
+    std::memcpy(field.data(), text.data(), n);
+    field[n] = '\0';
+}
+
+void storePadded(std::span<char> field, std::string_view text) {
+    const size_t n = std::min(text.size(), field.size());
+    std::memcpy(field.data(), text.data(), n);
+    std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
+}
+
+std::string_view trimBlanks(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return dropTrailingBlanks(text.substr(first));
+}
+
+std::string_view dropTrailingBlanks(std::string_view text) {
+    const size_t last = text.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
+}  // namespace kestal
