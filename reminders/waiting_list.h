@@ -1,0 +1,55 @@
+// The results the reminders produce and the rest of the program reads: the waiting list (one
+// entry per occurrence found), the four reminder lines of one entry, and the month grid of
+// the calendar. All are fixed tables, rebuilt whole by each call that fills them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace kestal {
+
+constexpr int kMaxWaitingEntries = 500;
+constexpr int16_t kNoEvent = 501;  // `eventIndex` of an entry that names no event
+constexpr int kWeekdayLabelWidth = 12;
+constexpr int kTypeLabelWidth = 30;
+
+struct WaitingEntry {
+    int16_t eventIndex = 0;
+    int16_t daysAhead = 0;    // days from the asked date to the occurrence
+    int16_t year = 0;         // year of the occurrence, for ages and printed dates
+    int16_t continuing = 0;   // 1 when the event lasts more than one day
+    int16_t occurrenceDay = 0;
+    int16_t occurrenceMonth = 0;
+    int16_t occurrenceYear = 0;
+    std::array<char, kWeekdayLabelWidth> weekday{};   // terminated text
+    std::array<char, kTypeLabelWidth> typeLabel{};    // terminated text
+};
+
+struct WaitingList {
+    std::array<WaitingEntry, kMaxWaitingEntries> entries{};
+    int16_t count = 0;
+};
+
+constexpr int kReminderLineWidth = 72;  // at most 71 characters and a NUL
+
+// The four lines of one reminder.
+struct ReminderText {
+    std::array<char, kReminderLineWidth> headingLine{};
+    std::array<char, kReminderLineWidth> whenLine{};
+    std::array<char, kReminderLineWidth> descriptionLine{};
+    std::array<char, kReminderLineWidth> noteLine{};
+};
+
+// The calendar's month: 6 rows of 7 cells, Sunday first.
+enum class DayMark : int16_t { None = 0, Event = 1, HolidaySpan = 2, Today = 3 };
+
+struct CalendarCell {
+    int16_t cellDay = 0;  // day of the month; 0 = no day in this cell
+    int16_t dayMark = 0;  // a DayMark
+};
+
+struct CalendarGrid {
+    std::array<CalendarCell, 42> cells{};
+};
+
+}  // namespace kestal

@@ -1,0 +1,57 @@
+// AppState: everything the program holds while it runs, in one plain struct made by main()
+// and passed by reference to whatever needs it. There are no hidden globals, so every test
+// makes its own. Its tables are fixed, as the saved files have them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/date_format.h"
+#include "core/tables.h"
+#include "reminders/waiting_list.h"
+
+namespace kestal {
+
+// The settings the profile keeps (the window position is read and written by the main window).
+struct AppSettings {
+    std::string dataLocation;      // the current event file, at most 259 characters
+    int16_t dosFormatMode = 0;     // 1: saves write the DOS format (version 8)
+    int16_t saveRemovedData = 0;   // 1: removed events are appended to the saved-events file
+    std::string saveFile;          // the saved-events file, at most 199 characters
+    std::string textViewer;        // the program that shows the saved-events file, at most 199
+};
+
+struct AppState {
+    EventDatabase database;
+    AppSettings settings;
+    DateFormat dateFormat;
+    WaitingList waiting;
+    ReminderText reminder;
+    CalendarGrid calendar;
+
+    std::string commandArgument;  // the first command-line argument
+
+    // The one-event undelete buffer.
+    EventRecord deletedEvent;
+    int16_t deletedEventHeld = 0;
+
+    // The search state of Find and Find next: the text in upper case and the last hit.
+    std::string searchText;
+    int16_t lastFound = -1;
+
+    // The shell's flags and small values.
+    bool unsavedChanges = false;
+    int16_t untitledDatabase = 0;
+    int16_t exportMode = 0;
+    int16_t listChanged = 0;
+    int16_t editorMode = 0;
+    int16_t newEventFlag = 0;
+    int16_t editIndex = 0;
+    int16_t currentEntry = 0;
+    int16_t currentProgram = 0;
+    Date selectedDate;
+    int exitCode = 0;
+};
+
+}  // namespace kestal
