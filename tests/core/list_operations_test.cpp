@@ -13,21 +13,8 @@ namespace kestal {
 namespace {
 
 using test::EventBuilder;
-
-// Remembers the descriptions of the events it is told of, in order.
-class RecordingSink final : public RemovedEventSink {
-public:
-    void eventRemoved(const EventRecord& event) override { removed.push_back(readField(event.description)); }
-    std::vector<std::string> removed;
-};
-
-std::unique_ptr<EventTable> tableOf(const std::vector<EventRecord>& events) {
-    auto table = std::make_unique<EventTable>();
-    for (const EventRecord& e : events) {
-        table->slots[static_cast<size_t>(table->eventCount++)] = e;
-    }
-    return table;
-}
+using test::RecordingSink;
+using test::tableOf;
 
 // A table of n events described "E0", "E1", ...
 std::unique_ptr<EventTable> numberedTable(int n) {

@@ -17,6 +17,8 @@ namespace kestal {
 namespace {
 
 using test::EventBuilder;
+using test::RecordingSink;
+using test::tableOf;
 
 EventRecord onceOff(int day, int month, int year, int duration, std::string_view text = "event") {
     return EventBuilder().date(day, month, year).lasting(duration).text(text);
@@ -76,20 +78,6 @@ TEST(Expiry, EndMarksOverUpToTwoMonthBoundaries) {
                                         << c.event.duration);
         EXPECT_EQ(expiryEndMark(c.event), c.mark);
     }
-}
-
-class RecordingSink final : public RemovedEventSink {
-public:
-    void eventRemoved(const EventRecord& event) override { removed.push_back(readField(event.description)); }
-    std::vector<std::string> removed;
-};
-
-std::unique_ptr<EventTable> tableOf(const std::vector<EventRecord>& events) {
-    auto table = std::make_unique<EventTable>();
-    for (const EventRecord& e : events) {
-        table->slots[static_cast<size_t>(table->eventCount++)] = e;
-    }
-    return table;
 }
 
 TEST(Expiry, OnePassRemovesConsecutiveExpiredEventsThroughTheRemoval) {

@@ -1,11 +1,17 @@
-// Events for test fixtures, built field by field:
+// Events for test fixtures, built field by field, tables made of them, and a removal sink
+// that remembers what it was told:
 //
 //   EventRecord e = EventBuilder().date(9, 7, 1997).period('O').type('M').text("Staff meeting");
 #pragma once
 
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/list_operations.h"
 #include "core/records.h"
+#include "core/tables.h"
 #include "core/text_field.h"
 
 namespace kestal::test {
@@ -68,6 +74,21 @@ public:
 
 private:
     EventRecord m_event;
+};
+
+inline std::unique_ptr<EventTable> tableOf(const std::vector<EventRecord>& events) {
+    auto table = std::make_unique<EventTable>();
+    for (const EventRecord& e : events) {
+        table->slots[static_cast<size_t>(table->eventCount++)] = e;
+    }
+    return table;
+}
+
+// Remembers the descriptions of the removed events it is told of, in order.
+class RecordingSink final : public RemovedEventSink {
+public:
+    void eventRemoved(const EventRecord& event) override { removed.push_back(readField(event.description)); }
+    std::vector<std::string> removed;
 };
 
 }  // namespace kestal::test
