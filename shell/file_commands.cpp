@@ -7,6 +7,9 @@
 
 #include "core/event_file.h"
 #include "core/text_field.h"
+#include "export/comma_export.h"
+#include "export/duvo_export.h"
+#include "shell/settings.h"
 
 namespace kestal {
 
@@ -27,9 +30,9 @@ bool canOpenForReading(const std::string& path) {
 FileDialogRequest saveDialogRequest(ExportMode mode, const std::string& dataLocation) {
     switch (mode) {
         case kDuvoExportMode:
-            return {"Export to DUVO 3.4x Format", "Export", "DUVO.CAL"};
+            return {"Export to DUVO 3.4x Format", "Export", std::string(kDefaultDuvoFileName)};
         case kCommaExportMode:
-            return {"Export to Fixed Text Format", "Export", "Kestal.TXT"};
+            return {"Export to Fixed Text Format", "Export", std::string(kDefaultCommaFileName)};
         default:
             return {"Save Event Database", "Save", dataLocation};
     }
@@ -40,6 +43,13 @@ std::string exportFailedText(std::string_view path, std::string_view reason) {
 }
 
 }  // namespace
+
+FileServices makeFileServices(Profile& profile) {
+    return {[&profile](const std::string& path) { writeDataLocation(profile, path); },
+            [](const std::string& path, const AppState& state) {
+                return exportCommaFile(path, state.database.events, state.dateFormat);
+            }};
+}
 
 std::string saveFailedText(std::string_view path, std::string_view reason) {
     return "Cannot save the event database to \"" + std::string(path) + "\": " + std::string(reason) +
@@ -102,7 +112,7 @@ bool FileCommands::newDatabase(bool fromMenu) {
     m_view.setWaitingItemsEnabled(false);
     m_state.untitledDatabase = 1;
     m_state.unsavedChanges = false;
-    m_state.settings.dataLocation = std::string(kUntitledFileName);
+    m_state.settings.dataLocation = std::string(kUnknownDatabase);
     setNewDatabaseInfo(database.info);
     m_view.refreshEventList();
     m_view.showDatabaseInfo();
@@ -155,14 +165,17 @@ bool FileCommands::openDialog() {
         if (!chosen || chosen->empty()) {
             return false;
         }
-        if (canOpenForReading(*chosen)) {
+        if (chosen->size() > kDataLocationLimit) {
+            m_user.showBox(describeError(kDataLocationTooLong));
+        } else if (canOpenForReading(*chosen)) {
             m_state.settings.dataLocation = *chosen;
             m_services.writeDataLocation(*chosen);
             BoxReporter reporter(m_user);
             loadEventFile(*chosen, m_state.database, reporter);
             return true;
+        } else {
+            m_user.showBox(describeFixedBox(FixedBox::CannotOpenFile));
         }
-        m_user.showBox(describeFixedBox(FixedBox::CannotOpenFile));
         request.initialName = *chosen;
     }
 }
@@ -207,6 +220,10 @@ bool FileCommands::saveDialog(ExportMode mode) {
     }
     const std::string& path = *chosen;
     if (mode == kSaveAsMode) {
+        if (path.size() > kDataLocationLimit) {
+            m_user.showBox(describeError(kDataLocationTooLong));
+            return false;
+        }
         // The chosen file becomes current only once it holds the database; a failed save
         // leaves the old file current and the profile as it was.
         if (!saveTo(path, versionByMode())) {
@@ -217,7 +234,7 @@ bool FileCommands::saveDialog(ExportMode mode) {
         return true;
     }
     // An export is not a save: the current file, the profile and unsavedChanges stay.
-    const WriteResult result = mode == kDuvoExportMode ? saveDatabase(path, m_state.database, kDosFileVersion)
+    const WriteResult result = mode == kDuvoExportMode ? exportDuvoFile(path, m_state.database)
                                                        : m_services.exportCommaDelimited(path, m_state);
     if (!result) {
         m_user.showBox(describeError(exportFailedText(path, result.error)));

@@ -25,10 +25,9 @@
 #include "core/atomic_file.h"
 #include "shell/app_state.h"
 #include "shell/messages.h"
+#include "shell/profile.h"
 
 namespace kestal {
-
-constexpr std::string_view kUntitledFileName = "UNKNOWN.CAL";
 
 // A file dialog: its title, the text of its OK button and the file name it proposes. Every
 // file dialog is centred on the screen and ignores its own help requests.
@@ -71,6 +70,10 @@ struct FileServices {
     std::function<WriteResult(const std::string& path, const AppState& state)> exportCommaDelimited;
 };
 
+// The services as the program has them: "Data Location" in the profile, the comma-delimited
+// export in the national date format.
+FileServices makeFileServices(Profile& profile);
+
 // Who asks the save question: the answers count differently at Exit and at Close.
 enum class PromptCaller { FileCommand, Exit, Close };
 
@@ -107,9 +110,11 @@ public:
     bool exportCommaDelimited();
 
     // The open dialog: true when a file was chosen, made current and loaded (whatever the
-    // load gave; a failing load has shown its own message).
+    // load gave; a failing load has shown its own message). A file that cannot be opened, or
+    // a name longer than the profile keeps, is refused with a message and the dialog comes back.
     bool openDialog();
-    // The save dialog for the purpose given: true when the file was written.
+    // The save dialog for the purpose given: true when the file was written. Save As refuses a
+    // name longer than the profile keeps, so the next start finds the file again.
     bool saveDialog(ExportMode mode);
 
     AppState& state() { return m_state; }

@@ -1,22 +1,11 @@
 // The interactive start, the close request and Exit; see startup.h.
 #include "shell/startup.h"
 
-#include <cctype>
-
 #include "core/event_file.h"
+#include "reminders/expiry.h"
+#include "reminders/saved_events.h"
 
 namespace kestal {
-
-StartKind startKind(std::string_view commandArgument) {
-    if (commandArgument.size() < 2 || commandArgument[0] != '/' ||
-        std::toupper(static_cast<unsigned char>(commandArgument[1])) != 'B') {
-        return StartKind::Interactive;
-    }
-    if (commandArgument.size() > 2 && std::toupper(static_cast<unsigned char>(commandArgument[2])) == 'F') {
-        return StartKind::ForcedBoot;
-    }
-    return StartKind::Boot;
-}
 
 std::string makeCommandArgument(std::optional<std::string_view> firstArgument) {
     std::string argument(firstArgument.value_or(std::string_view{}));
@@ -26,6 +15,19 @@ std::string makeCommandArgument(std::optional<std::string_view> firstArgument) {
     return argument;
 }
 
+StartupServices makeStartupServices(const Profile& profile, const NationalSettings& locale) {
+    StartupServices services;
+    services.readSettingsAndLoad = [&profile, locale](AppState& state, Reporter& reporter) {
+        return readSettings(state, profile, locale, reporter);
+    };
+    services.removeExpiredEvents = [](AppState& state, const Date& today, Reporter& reporter) {
+        SavedEventsFile savedEvents(state.settings.saveRemovedData, state.settings.saveFile, state.dateFormat,
+                                    reporter);
+        removeExpiredEvents(today, state.database.events, state.undelete, state.listChanged, savedEvents);
+    };
+    return services;
+}
+
 StartupResult runInteractiveStartup(AppState& state, std::optional<std::string_view> firstArgument, const Clock& clock,
                                     const StartupServices& services, Reporter& reporter) {
     StartupResult result;
@@ -33,13 +35,13 @@ StartupResult runInteractiveStartup(AppState& state, std::optional<std::string_v
     state.commandArgument = makeCommandArgument(firstArgument);
     state.settings.dosFormatMode = 0;
 
-    const SettingsReading reading = services.readSettingsAndLoad(state, reporter);
+    const SettingsResult reading = services.readSettingsAndLoad(state, reporter);
     result.databaseNamed = reading.databaseNamed;
     if (!reading.databaseNamed) {
         state.database.events.eventCount = 0;
         state.untitledDatabase = 1;
         setNewDatabaseInfo(state.database.info);
-        state.settings.dataLocation = std::string(kUntitledFileName);
+        state.settings.dataLocation = std::string(kUnknownDatabase);
     } else {
         state.untitledDatabase = 0;
         // Any negative load result means the tables do not hold the file as it is on disk
@@ -59,7 +61,7 @@ StartupResult runInteractiveStartup(AppState& state, std::optional<std::string_v
 
     state.waiting.count = 0;
     state.currentEntry = 0;
-    state.lastFound = -1;
+    state.search.lastFound = -1;
     state.editorMode = 0;
     state.listChanged = 0;
     state.editIndex = 0;
@@ -68,7 +70,7 @@ StartupResult runInteractiveStartup(AppState& state, std::optional<std::string_v
     return result;
 }
 
-bool handleCloseRequest(FileCommands& commands, const std::function<void()>& writeExitSettings) {
+bool handleCloseRequest(FileCommands& commands, Profile& profile) {
     switch (commands.saveChangesPrompt(PromptCaller::Close)) {
         case PromptOutcome::Abandon:
             return false;
@@ -78,15 +80,17 @@ bool handleCloseRequest(FileCommands& commands, const std::function<void()>& wri
         case PromptOutcome::Saved:
             break;
     }
-    writeExitSettings();
+    // A failed write of these keys has never been reported; the next start reads the defaults.
+    writeExitSettings(commands.state().settings, profile);
     return true;
 }
 
-bool exitCommand(FileCommands& commands, const std::function<void()>& writeExitSettings) {
+bool exitCommand(FileCommands& commands, Profile& profile) {
     if (commands.saveChangesPrompt(PromptCaller::Exit) == PromptOutcome::Abandon) {
         return false;
     }
-    writeExitSettings();
+    // A failed write of these keys has never been reported; the next start reads the defaults.
+    writeExitSettings(commands.state().settings, profile);
     commands.state().exitCode = 0;
     return true;
 }

@@ -1,5 +1,6 @@
 // The interactive start and the two ways out of the main window. The main window's program
-// calls runInteractiveStartup() once before it creates the window, handleCloseRequest() when the
+// tells a boot start from an interactive one with isBootOption() (shell/settings.h), calls
+// runInteractiveStartup() once before it creates the window, handleCloseRequest() when the
 // frame's close button or the system menu's Close is used, and exitCommand() for "E~xit" (F3).
 //
 // Start-up takes today's date, keeps the first argument, reads the settings and loads the
@@ -19,6 +20,9 @@
 #include "core/report.h"
 #include "shell/app_state.h"
 #include "shell/file_commands.h"
+#include "shell/national_format.h"
+#include "shell/profile.h"
+#include "shell/settings.h"
 
 namespace kestal {
 
@@ -27,32 +31,24 @@ constexpr size_t kCommandArgumentWidth = 20;
 constexpr std::string_view kExpirySkippedText =
     "The event file did not load, so expired events were not removed and the file was not saved again.";
 
-// The kinds of start the first argument chooses.
-enum class StartKind { Interactive, Boot, ForcedBoot };
-
-// "/B" or "/b" at the start of the argument is a boot start, "/BF" in any case a forced one;
-// everything else (no argument, a file name, "/X") is interactive.
-StartKind startKind(std::string_view commandArgument);
-
 // The first argument padded with blanks to 20 characters; 20 blanks when there is none. A
 // longer argument (a file name with its folders) is kept whole rather than cut to a name that
 // would name another file.
 std::string makeCommandArgument(std::optional<std::string_view> firstArgument);
 
-// What reading the settings found out.
-struct SettingsReading {
-    bool databaseNamed = false;  // false: no file argument and no "Data Location"
-    int16_t loadResult = 0;      // the event file's load result when a database was named
-};
-
 // What start-up needs from the settings and the list operations.
 struct StartupServices {
     // Reads the national date format and the settings, decides dataLocation and loads the
     // event file unless none is named (a failing load reports its own message).
-    std::function<SettingsReading(AppState& state, Reporter& reporter)> readSettingsAndLoad;
+    std::function<SettingsResult(AppState& state, Reporter& reporter)> readSettingsAndLoad;
     // Removes the once-off events that have expired by today; start-up saves afterwards.
     std::function<void(AppState& state, const Date& today, Reporter& reporter)> removeExpiredEvents;
 };
+
+// The services as the program has them: the settings from the profile (the national date
+// settings from the locale when the profile has none) and the expiry pass, whose removed
+// events go to the saved-events file when the user keeps one.
+StartupServices makeStartupServices(const Profile& profile, const NationalSettings& locale);
 
 struct StartupResult {
     Date today;
@@ -68,11 +64,12 @@ StartupResult runInteractiveStartup(AppState& state, std::optional<std::string_v
 // The close request of the main window. Returns true when the window is to be dismissed. With
 // unsaved changes it asks message 2: Cancel keeps the window open; No closes it without writing
 // the exit settings; Yes saves (Save As for an untitled database), then the settings are written.
-// A Yes whose save is cancelled or fails keeps the window open.
-bool handleCloseRequest(FileCommands& commands, const std::function<void()>& writeExitSettings);
+// A Yes whose save is cancelled or fails keeps the window open. The exit settings are "DOS
+// Format Mode", "Save Removed Data", "Save File" and "Text Viewer".
+bool handleCloseRequest(FileCommands& commands, Profile& profile);
 
 // The Exit command. Returns true when the program is to end; the exit code is then 0 in the
 // state. As the close request, except that No writes the exit settings too.
-bool exitCommand(FileCommands& commands, const std::function<void()>& writeExitSettings);
+bool exitCommand(FileCommands& commands, Profile& profile);
 
 }  // namespace kestal

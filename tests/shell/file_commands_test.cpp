@@ -12,6 +12,7 @@
 #include "core/event_file.h"
 #include "core/text_field.h"
 #include "shell/sample_database.h"
+#include "shell/settings.h"
 #include "tests/shell/shell_fakes.h"
 #include "tests/support/temp_dir.h"
 
@@ -43,7 +44,7 @@ struct Harness {
     // A database with unsaved changes and no file of its own.
     void untitled(int events = 3) {
         current("", events);
-        state->settings.dataLocation = std::string(kUntitledFileName);
+        state->settings.dataLocation = std::string(kUnknownDatabase);
         state->untitledDatabase = 1;
         state->unsavedChanges = true;
     }
@@ -185,7 +186,7 @@ TEST(FileCommands, YesThenCancelledSaveAsKeepsTheUnsavedDatabase) {
         EXPECT_EQ(h.state->database.programs.programCount, 2);
         EXPECT_TRUE(h.state->unsavedChanges);
         EXPECT_EQ(h.state->untitledDatabase, 1);
-        EXPECT_EQ(h.state->settings.dataLocation, kUntitledFileName);
+        EXPECT_EQ(h.state->settings.dataLocation, kUnknownDatabase);
         EXPECT_TRUE(h.user.openRequests.empty());
         EXPECT_TRUE(h.view.log.empty());
         EXPECT_TRUE(h.profileWrites.empty());
@@ -452,6 +453,42 @@ TEST(FileCommands, FailedExportSaysWhichFileAndWhy) {
     ASSERT_EQ(h.user.boxes.size(), 1u);
     EXPECT_NE(h.user.boxes[0].text.find(h.dir.file("missing/DUVO.CAL")), std::string::npos);
     EXPECT_NE(h.user.boxes[0].text.find("No such file or directory"), std::string::npos);
+}
+
+TEST(FileCommands, NamesLongerThanTheProfileKeepsAreRefused) {
+    Harness h;
+    h.current("A.CAL");
+    h.writeFile("B.CAL", 2);
+    const std::string tooLong = h.dir.path() + "/" + std::string(260, 'n') + ".CAL";
+    h.user.openChoices = {tooLong, h.dir.file("B.CAL")};
+    EXPECT_TRUE(h.commands.openFromToolbar());
+    ASSERT_EQ(h.user.boxes.size(), 1u);
+    EXPECT_EQ(h.user.boxes[0].text, kDataLocationTooLong);
+    EXPECT_EQ(h.state->settings.dataLocation, h.dir.file("B.CAL"));
+
+    h.user.saveChoices = {tooLong};
+    EXPECT_FALSE(h.commands.saveAs());
+    EXPECT_EQ(h.user.boxes.back().text, kDataLocationTooLong);
+    EXPECT_EQ(h.state->settings.dataLocation, h.dir.file("B.CAL"));
+    EXPECT_EQ(h.profileWrites, Log{h.dir.file("B.CAL")});
+}
+
+TEST(FileCommands, ProgramServicesWriteTheProfileAndTheCommaDelimitedFile) {
+    test::TempDir dir;
+    Profile profile(dir.file("kestal.ini"));
+    auto state = std::make_unique<AppState>();
+    makeSampleDatabase(state->database, 2, Date{1, 6, 1997});
+    test::ScriptedUser user(state.get());
+    test::LoggingView view;
+    const MessageCatalogue catalogue;
+    FileCommands commands(*state, user, view, catalogue, makeFileServices(profile));
+    user.saveChoices = {dir.file("B.CAL"), dir.file("out.TXT")};
+
+    EXPECT_TRUE(commands.saveAs());
+    EXPECT_EQ(profile.queryString(kProfileApplication, kDataLocationKey), dir.file("B.CAL"));
+    EXPECT_TRUE(commands.exportCommaDelimited());
+    const std::vector<uint8_t> text = test::readBytes(dir.file("out.TXT"));
+    EXPECT_EQ(std::string(text.begin(), text.begin() + 39), "; Vortane Kestal 1.05 EXPORT COMMAFILE\r");
 }
 
 }  // namespace

@@ -13,36 +13,13 @@
 #include "core/text_field.h"
 #include "shell/sample_database.h"
 #include "tests/shell/shell_fakes.h"
+#include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestal {
 namespace {
 
-TEST(StartKind, TheFirstArgumentTellsABootStartFromAnInteractiveOne) {
-    struct Case {
-        std::string_view argument;
-        StartKind kind;
-    };
-    const Case cases[] = {
-        {"/B", StartKind::Boot},
-        {"/b", StartKind::Boot},
-        {"/Bx", StartKind::Boot},
-        {"/BF", StartKind::ForcedBoot},
-        {"/bf", StartKind::ForcedBoot},
-        {"/bF                 ", StartKind::ForcedBoot},
-        {"/X", StartKind::Interactive},
-        {"B", StartKind::Interactive},
-        {"/", StartKind::Interactive},
-        {"events.CAL", StartKind::Interactive},
-        {"                    ", StartKind::Interactive},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.argument);
-        EXPECT_EQ(startKind(makeCommandArgument(c.argument)), c.kind);
-    }
-}
-
-TEST(StartKind, ArgumentIsPaddedTo20AndALongFileNameIsKeptWhole) {
+TEST(CommandArgument, IsPaddedTo20AndALongFileNameIsKeptWhole) {
     EXPECT_EQ(makeCommandArgument(std::nullopt), std::string(20, ' '));
     EXPECT_EQ(makeCommandArgument("a.CAL"), "a.CAL" + std::string(15, ' '));
     const std::string longName = "/home/someone/Documents/family events.CAL";
@@ -57,10 +34,10 @@ struct StartupHarness {
             s.settings.dosFormatMode = dosModeInProfile;
             if (!named) {
                 s.settings.dataLocation = "UNKNOWN.CAL";
-                return SettingsReading{false, 0};
+                return SettingsResult{false, 0};
             }
             s.settings.dataLocation = dir.file(fileName);
-            return SettingsReading{true, loadEventFile(s.settings.dataLocation, s.database, r)};
+            return SettingsResult{true, loadEventFile(s.settings.dataLocation, s.database, r)};
         };
         services.removeExpiredEvents = [this](AppState& s, const Date& today, Reporter&) {
             expiryDays.push_back(today);
@@ -89,7 +66,7 @@ struct StartupHarness {
 void messUpShellValues(AppState& state) {
     state.waiting.count = 4;
     state.currentEntry = 2;
-    state.lastFound = 7;
+    state.search.lastFound = 7;
     state.editorMode = 1;
     state.listChanged = 1;
     state.editIndex = 3;
@@ -101,7 +78,7 @@ void messUpShellValues(AppState& state) {
 void expectShellValuesReset(const AppState& state) {
     EXPECT_EQ(state.waiting.count, 0);
     EXPECT_EQ(state.currentEntry, 0);
-    EXPECT_EQ(state.lastFound, -1);
+    EXPECT_EQ(state.search.lastFound, -1);
     EXPECT_EQ(state.editorMode, 0);
     EXPECT_EQ(state.listChanged, 0);
     EXPECT_EQ(state.editIndex, 0);
@@ -198,13 +175,45 @@ TEST(InteractiveStartup, ExpirySaveThatFailsNamesTheFile) {
     // The file loads, but its folder is gone by the time of the save.
     auto load = h.services.readSettingsAndLoad;
     h.services.readSettingsAndLoad = [&](AppState& s, Reporter& r) {
-        SettingsReading reading = load(s, r);
+        SettingsResult reading = load(s, r);
         s.settings.dataLocation = h.dir.file("gone/events.CAL");
         return reading;
     };
     h.run();
     ASSERT_EQ(h.reporter.messages.size(), 1u);
     EXPECT_NE(h.reporter.messages[0].find(h.dir.file("gone/events.CAL")), std::string::npos);
+}
+
+TEST(InteractiveStartup, ProfileNamesTheFileAndExpiredEventsGoToTheSavedEventsFile) {
+    test::TempDir dir;
+    Profile profile(dir.file("kestal.ini"));
+    const std::string events = dir.file("events.CAL");
+    const std::string saved = dir.file("removed.txt");
+    ASSERT_TRUE(writeDataLocation(profile, events));
+    ASSERT_TRUE(profile.writeString(kProfileApplication, kSaveRemovedDataKey, "1"));
+    ASSERT_TRUE(profile.writeString(kProfileApplication, kSaveFileKey, saved));
+    ASSERT_TRUE(profile.writeString(kNationalApplication, kDateOrderKey, "1"));
+    ASSERT_TRUE(profile.writeString(kNationalApplication, kDateSeparatorKey, "."));
+    auto database = std::make_unique<EventDatabase>();
+    database->events.slots[0] = test::EventBuilder().date(10, 3, 1997).text("Dentist");
+    database->events.slots[1] = test::EventBuilder().date(1, 5, 1960).period('Y').type('B').text("Ann");
+    database->events.eventCount = 2;
+    ASSERT_TRUE(saveDatabase(events, *database, kCurrentFileVersion));
+
+    auto state = std::make_unique<AppState>();
+    test::RecordingReporter reporter;
+    const FixedClock clock(Date{11, 3, 1997});
+    const StartupResult result =
+        runInteractiveStartup(*state, std::nullopt, clock, makeStartupServices(profile, NationalSettings{}), reporter);
+    EXPECT_TRUE(result.databaseNamed);
+    EXPECT_TRUE(reporter.messages.empty());
+    EXPECT_EQ(state->settings.dataLocation, events);
+    EXPECT_EQ(state->database.events.eventCount, 1);
+    EXPECT_EQ(state->listChanged, 0);
+    SilentReporter quiet;
+    EXPECT_EQ(loadEventFile(events, *database, quiet), 1);
+    const std::vector<uint8_t> line = test::readBytes(saved);
+    EXPECT_EQ(std::string(line.begin(), line.begin() + 11), "10.03.1997,");
 }
 
 // The close request and Exit with each answer, on a database with unsaved changes.
@@ -249,15 +258,13 @@ TEST(ClosingTheMainWindow, EachAnswerClosesOrKeepsTheWindowAndWritesTheSettingsO
         const MessageCatalogue catalogue;
         user.answers = {c.answer};
         user.saveChoices = {c.saveAsChoice ? std::optional(dir.file(*c.saveAsChoice)) : std::nullopt};
-        FileCommands commands(
-            *state, user, view, catalogue,
-            {[](const std::string&) {}, [](const std::string&, const AppState&) { return WriteResult{}; }});
-        int settingsWrites = 0;
-        const auto writeSettings = [&] { ++settingsWrites; };
+        Profile profile(dir.file("kestal.ini"));
+        FileCommands commands(*state, user, view, catalogue, makeFileServices(profile));
 
-        const bool ends = c.exit ? exitCommand(commands, writeSettings) : handleCloseRequest(commands, writeSettings);
+        const bool ends = c.exit ? exitCommand(commands, profile) : handleCloseRequest(commands, profile);
         EXPECT_EQ(ends, c.ends);
-        EXPECT_EQ(settingsWrites, c.settingsWritten ? 1 : 0);
+        EXPECT_EQ(profile.queryString(kProfileApplication, kDosFormatModeKey),
+                  c.settingsWritten ? std::optional<std::string>("1") : std::nullopt);
         EXPECT_EQ(user.boxes.size(), c.unsaved ? 1u : 0u);
         const std::string saved = dir.file("saved.CAL");
         if (c.versionWritten < 0) {
