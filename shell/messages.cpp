@@ -76,8 +76,8 @@ const std::array<FixedRow, 7> kFixedBoxes = {{
     {FixedBox::CannotOpenFile, "Cannot Open File!", "Error", Icon::Error, Buttons::Ok},
 }};
 
-MessageBoxSpec boxFromRow(const FixedRow& row) {
-    MessageBoxSpec box;
+BoxDescription boxFromRow(const FixedRow& row) {
+    BoxDescription box;
     box.text = std::string(row.text);
     box.caption = std::string(row.caption);
     box.style.icon = row.icon;
@@ -281,8 +281,8 @@ MessageStyle standardStyle(int number) {
     return MessageStyle{};
 }
 
-MessageBoxSpec describeMessage(const MessageCatalogue& catalogue, int number, const MessageStyle& style) {
-    MessageBoxSpec box;
+BoxDescription describeMessage(const MessageCatalogue& catalogue, int number, const MessageStyle& style) {
+    BoxDescription box;
     box.text = std::string(trimLineEnds(catalogue.fetchText(number)));
     box.caption = std::string(captionForIcon(style.icon));
     box.style = style;
@@ -294,7 +294,7 @@ Answer showMessage(MessageDisplay& display, const MessageCatalogue& catalogue, i
     return display.showBox(describeMessage(catalogue, number, standardStyle(number)));
 }
 
-MessageBoxSpec describeFixedBox(FixedBox box) {
+BoxDescription describeFixedBox(FixedBox box) {
     for (const FixedRow& row : kFixedBoxes) {
         if (row.box == box) {
             return boxFromRow(row);
@@ -303,7 +303,7 @@ MessageBoxSpec describeFixedBox(FixedBox box) {
     return describeError("");
 }
 
-MessageBoxSpec describeError(std::string_view text) {
+BoxDescription describeError(std::string_view text) {
     return boxFromRow({FixedBox::LoadFailed, text, kFixedBoxCaption, Icon::Error, Buttons::Ok});
 }
 

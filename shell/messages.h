@@ -67,7 +67,7 @@ struct MessageStyle {
 
 // Everything a MessageDisplay needs to show one box. Every box is movable and modal to the
 // application; its owner is the active window of the program (none before the main window).
-struct MessageBoxSpec {
+struct BoxDescription {
     std::string text;     // UTF-8
     std::string caption;  // UTF-8
     MessageStyle style;
@@ -78,7 +78,7 @@ class MessageDisplay {
 public:
     virtual ~MessageDisplay() = default;
     // Shows the box modally and returns the pressed button.
-    virtual Answer showBox(const MessageBoxSpec& box) = 0;
+    virtual Answer showBox(const BoxDescription& box) = 0;
 };
 
 // --- The catalogue -------------------------------------------------------------------------
@@ -141,7 +141,7 @@ MessageStyle standardStyle(int number);
 
 // The box of message n in the given style: its trimmed text, the caption of the style's icon
 // and the number as the identifier.
-MessageBoxSpec describeMessage(const MessageCatalogue& catalogue, int number, const MessageStyle& style);
+BoxDescription describeMessage(const MessageCatalogue& catalogue, int number, const MessageStyle& style);
 
 // Shows message n in its standard style and returns the pressed button.
 Answer showMessage(MessageDisplay& display, const MessageCatalogue& catalogue, int number);
@@ -158,11 +158,11 @@ enum class FixedBox {
     CannotOpenFile,      // "Cannot Open File!"
 };
 
-MessageBoxSpec describeFixedBox(FixedBox box);
+BoxDescription describeFixedBox(FixedBox box);
 
 // The box of a failure with a text of the program's own making (a save that failed, with the
 // file and the reason): caption "Vortane Kestal", error icon, one OK button.
-MessageBoxSpec describeError(std::string_view text);
+BoxDescription describeError(std::string_view text);
 
 // A Reporter that shows what it is told as a box: a fixed text as its own box, any other text
 // as describeError() does. The windows give it to the operations below the shell.

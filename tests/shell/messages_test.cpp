@@ -46,7 +46,7 @@ TEST(MessageBoxes, EachNumberedMessageHasItsStyleAndTheCaptionOfItsIcon) {
         user.answers = {Answer::No};
         EXPECT_EQ(showMessage(user, catalogue, c.number), Answer::No);
         ASSERT_EQ(user.boxes.size(), 1u);
-        const MessageBoxSpec& box = user.boxes[0];
+        const BoxDescription& box = user.boxes[0];
         EXPECT_EQ(box.id, c.number);
         EXPECT_EQ(box.caption, c.caption);
         EXPECT_EQ(box.style.icon, c.icon);
@@ -79,7 +79,7 @@ TEST(MessageBoxes, TextLosesOnlyTheLineEndsAtItsEnd) {
 }
 
 TEST(MessageBoxes, ProgramFailureKeepsItsTrailingBlank) {
-    const MessageBoxSpec box = describeMessage(MessageCatalogue(), 3, standardStyle(3));
+    const BoxDescription box = describeMessage(MessageCatalogue(), 3, standardStyle(3));
     EXPECT_EQ(box.text, "There is a problem running the program. Please check the program settings. ");
 }
 
@@ -218,7 +218,7 @@ TEST(FixedBoxes, KeepTheirOwnCaptionsIconsAndButtons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const MessageBoxSpec box = describeFixedBox(c.box);
+        const BoxDescription box = describeFixedBox(c.box);
         EXPECT_EQ(box.text, c.text);
         EXPECT_EQ(box.caption, c.caption);
         EXPECT_EQ(box.style.icon, c.icon);

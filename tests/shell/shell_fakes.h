@@ -15,7 +15,7 @@ class ScriptedUser final : public FileCommandUser {
 public:
     explicit ScriptedUser(const AppState* state = nullptr) : m_state(state) {}
 
-    Answer showBox(const MessageBoxSpec& box) override {
+    Answer showBox(const BoxDescription& box) override {
         boxes.push_back(box);
         if (answers.empty()) {
             return Answer::Ok;
@@ -41,7 +41,7 @@ public:
     std::deque<std::optional<std::string>> openChoices;
     std::deque<std::optional<std::string>> saveChoices;
 
-    std::vector<MessageBoxSpec> boxes;
+    std::vector<BoxDescription> boxes;
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;
     std::vector<int16_t> exportModeSeen;
