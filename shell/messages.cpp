@@ -234,6 +234,10 @@ std::string runningProgramDirectory() {
     return program.parent_path().string();
 }
 
+std::string programMessageFile() {
+    return messageFilePath(runningProgramDirectory(), kApplicationName);
+}
+
 MessageCatalogue::MessageCatalogue(std::string externalFile) : m_externalFile(std::move(externalFile)) {}
 
 std::string MessageCatalogue::fetchText(int number) const {

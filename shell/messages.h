@@ -113,6 +113,9 @@ std::string messageFilePath(std::string_view programDirectory, std::string_view 
 // The folder of the running program file, or "." when the system cannot tell.
 std::string runningProgramDirectory();
 
+// The message file of the running program: Kestal.msg in its folder.
+std::string programMessageFile();
+
 class MessageCatalogue {
 public:
     // externalFile: the message file's path; empty for none. The file is read when a message

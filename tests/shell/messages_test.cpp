@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -191,7 +192,8 @@ TEST(MessageCatalogue, MessageFileIsNamedAfterTheProgramFolderAndTheApplication)
     EXPECT_EQ(messageFilePath("/opt/kestal/bin", "Kestal"), "/opt/kestal/bin/Kestal.msg");
     EXPECT_EQ(messageFilePath("/opt/kestal/bin/", "Kestal"), "/opt/kestal/bin/Kestal.msg");
     EXPECT_EQ(messageFilePath("/", "Kestal"), "/Kestal.msg");
-    EXPECT_FALSE(runningProgramDirectory().empty());
+    EXPECT_TRUE(std::filesystem::exists(runningProgramDirectory() + "/kestal_shell_test"));
+    EXPECT_EQ(programMessageFile(), runningProgramDirectory() + "/Kestal.msg");
 }
 
 TEST(FixedBoxes, KeepTheirOwnCaptionsIconsAndButtons) {
