@@ -26,4 +26,8 @@ int runFind(Context& context, Arguments& args);
 int runStats(Context& context, Arguments& args);
 int runDatecalc(Context& context, Arguments& args);
 
+// The reminders: agenda (a day's waiting events), calendar (a month's marked days).
+int runAgenda(Context& context, Arguments& args);
+int runCalendar(Context& context, Arguments& args);
+
 }  // namespace kestal::cli

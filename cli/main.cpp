@@ -26,6 +26,8 @@ constexpr std::array kCommands{
     Command{"find", "find FILE TEXT", runFind},
     Command{"stats", "stats FILE", runStats},
     Command{"datecalc", "datecalc START FINISH", runDatecalc},
+    Command{"agenda", "agenda FILE [--date YYYY-MM-DD] [--today-only]", runAgenda},
+    Command{"calendar", "calendar FILE [--month M --year Y] [--date YYYY-MM-DD]", runCalendar},
 };
 
 void printUsage(std::ostream& err) {
