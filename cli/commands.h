@@ -18,4 +18,8 @@ int runInfo(Context& context, Arguments& args);
 int runConvert(Context& context, Arguments& args);
 int runSample(Context& context, Arguments& args);
 
+// The reminders: agenda (a day's waiting events), calendar (a month's marked days).
+int runAgenda(Context& context, Arguments& args);
+int runCalendar(Context& context, Arguments& args);
+
 }  // namespace kestal::cli

@@ -20,6 +20,8 @@ constexpr std::array kCommands{
     Command{"info", "info FILE", runInfo},
     Command{"convert", "convert FILE OUT --version 8|10", runConvert},
     Command{"sample", "sample OUT [--events N]", runSample},
+    Command{"agenda", "agenda FILE [--date YYYY-MM-DD] [--today-only]", runAgenda},
+    Command{"calendar", "calendar FILE [--month M --year Y] [--date YYYY-MM-DD]", runCalendar},
 };
 
 void printUsage(std::ostream& err) {
