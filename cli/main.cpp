@@ -22,6 +22,7 @@ constexpr std::array kCommands{
     Command{"sample", "sample OUT [--events N]", runSample},
     Command{"agenda", "agenda FILE [--date YYYY-MM-DD] [--today-only]", runAgenda},
     Command{"calendar", "calendar FILE [--month M --year Y] [--date YYYY-MM-DD]", runCalendar},
+    Command{"boot", "boot [FILE] [--force] [--yes|--no]", runBoot},
 };
 
 void printUsage(std::ostream& err) {
