@@ -30,4 +30,7 @@ int runDatecalc(Context& context, Arguments& args);
 int runAgenda(Context& context, Arguments& args);
 int runCalendar(Context& context, Arguments& args);
 
+// The boot start on a terminal: the day's reminders and the scheduled programs that are due.
+int runBoot(Context& context, Arguments& args);
+
 }  // namespace kestal::cli

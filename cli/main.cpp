@@ -28,6 +28,7 @@ constexpr std::array kCommands{
     Command{"datecalc", "datecalc START FINISH", runDatecalc},
     Command{"agenda", "agenda FILE [--date YYYY-MM-DD] [--today-only]", runAgenda},
     Command{"calendar", "calendar FILE [--month M --year Y] [--date YYYY-MM-DD]", runCalendar},
+    Command{"boot", "boot [FILE] [--force] [--yes|--no]", runBoot},
 };
 
 void printUsage(std::ostream& err) {

@@ -101,7 +101,11 @@ public:
           m_askedWeekday(weekdayOfNumber(m_askedNumber)),
           m_events(events),
           m_list(list),
-          m_reporter(reporter) {}
+          m_reporter(reporter) {
+        for (int k = 0; k < 24; ++k) {
+            m_monthStarts[static_cast<size_t>(k)] = dayNumber(makeDate(1, k % 12 + 1, asked.year + k / 12));
+        }
+    }
 
     void run() {
         const int count = std::clamp<int>(m_events.eventCount, 0, kMaxEvents);
@@ -144,13 +148,25 @@ private:
         return &entry;
     }
 
-    static void setOccurrence(WaitingEntry& entry, const Date& date, bool withWeekday) {
+    // The day number of the 1st of a month (1 to 12); the asked year and the next are looked
+    // up, being where nearly every window lies.
+    int32_t firstOfMonth(int month, int year) const {
+        const int k = (year - m_asked.year) * 12 + month - 1;
+        return (k >= 0 && k < 24) ? m_monthStarts[static_cast<size_t>(k)] : dayNumber(makeDate(1, month, year));
+    }
+
+    // The day number of a day of a month (1 to 12); a day past the month's end runs on into
+    // the next, as dates do everywhere.
+    int32_t numberOf(int day, int month, int year) const { return firstOfMonth(month, year) + day - 1; }
+
+    static void setOccurrence(WaitingEntry& entry, const Date& date) {
         entry.occurrenceDay = date.day;
         entry.occurrenceMonth = date.month;
         entry.occurrenceYear = date.year;
-        if (withWeekday) {
-            storeText(entry.weekday, weekdayName(dayOfWeek(date)));
-        }
+    }
+
+    static void setWeekday(WaitingEntry& entry, int32_t number) {
+        storeText(entry.weekday, weekdayName(weekdayOfNumber(number)));
     }
 
     // A multi-day event's day after its first: `continuing`, the asked year, and the day the
@@ -159,7 +175,7 @@ private:
         if (WaitingEntry* entry = add(i)) {
             entry->continuing = 1;
             entry->year = m_asked.year;
-            setOccurrence(*entry, started, false);
+            setOccurrence(*entry, started);
         }
     }
 
@@ -169,7 +185,7 @@ private:
         if (entry != nullptr && event(i).duration != 1) {
             entry->continuing = 1;
             entry->year = m_asked.year;
-            setOccurrence(*entry, m_asked, false);
+            setOccurrence(*entry, m_asked);
         }
     }
 
@@ -247,7 +263,8 @@ private:
         WaitingEntry* entry = add(i, daysAhead);
         if (entry != nullptr) {
             entry->year = date.year;
-            setOccurrence(*entry, date, true);
+            setOccurrence(*entry, date);
+            setWeekday(*entry, m_askedNumber + daysAhead);
         }
         return entry;
     }
@@ -309,12 +326,12 @@ private:
         int month = m_asked.month;
         int year = m_asked.year;
         while (!full() && year <= kLastYear) {
-            const int32_t firstOfMonth = dayNumber(makeDate(1, month, year));
-            if (firstOfMonth - m_askedNumber > last) {
+            const int32_t first = firstOfMonth(month, year);
+            if (first - m_askedNumber > last) {
                 break;
             }
-            const int day = nthWeekdayDay(weekdayOfNumber(firstOfMonth), weekday, week);
-            const int32_t j = firstOfMonth + day - 1 - m_askedNumber;
+            const int day = nthWeekdayDay(weekdayOfNumber(first), weekday, week);
+            const int32_t j = first + day - 1 - m_askedNumber;
             if (day <= daysInMonth(month, year) && j >= 0 && j <= last) {
                 WaitingEntry* entry = addAhead(i, static_cast<int>(j), makeDate(day, month, year));
                 if (entry != nullptr && e.duration != 1) {
@@ -350,14 +367,15 @@ private:
             int month = m_asked.month;
             int year = m_asked.year;
             while (!full() && year <= kLastYear) {
-                const Date date = makeDate(e.day, month, year);
-                const int32_t j = dayNumber(date) - m_askedNumber;
+                const int32_t number = numberOf(e.day, month, year);
+                const int32_t j = number - m_askedNumber;
                 if (j > window) {
                     break;
                 }
                 if (j >= 1 && e.day <= daysInMonth(month, year)) {
                     if (WaitingEntry* entry = addWarning(i, static_cast<int>(j), year)) {
-                        setOccurrence(*entry, date, true);
+                        setOccurrence(*entry, makeDate(e.day, month, year));
+                        setWeekday(*entry, number);
                     }
                 }
                 if (++month > 12) {
@@ -373,14 +391,14 @@ private:
         // This year's occurrence and the following ones, as long as they are inside the window.
         // A 29 February in a common year counts as the day after 28 February.
         for (int year = m_asked.year; !full() && year <= kLastYear; ++year) {
-            const Date date = makeDate(e.day, e.month, year);
-            const int32_t j = dayNumber(date) - m_askedNumber;
+            const int32_t number = numberOf(e.day, e.month, year);
+            const int32_t j = number - m_askedNumber;
             if (j > window) {
                 break;
             }
             if (j >= 1 && (!e.hasPeriod(PeriodCode::OnceOff) || e.year == year)) {
                 if (WaitingEntry* entry = addWarning(i, static_cast<int>(j), year)) {
-                    storeText(entry->weekday, weekdayName(dayOfWeek(date)));
+                    setWeekday(*entry, number);
                 }
             }
         }
@@ -390,6 +408,7 @@ private:
     const Date m_asked;
     const int32_t m_askedNumber;
     const int m_askedWeekday;
+    std::array<int32_t, 24> m_monthStarts{};  // the 1st of each month of the asked year and the next
     const EventTable& m_events;
     WaitingList& m_list;
     Reporter& m_reporter;

@@ -1,17 +1,68 @@
 // The four lines of a reminder; see reminder_text.h.
+//
+// The lines are written straight into their 72-byte buffers by a small writer that cuts at 71
+// characters; numbers are printed as the program's "%02d" and "%04d" forms print them (a
+// minimum width with leading zeros, a minus sign counting towards it).
 #include "reminders/reminder_text.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <string>
+#include <charconv>
 
-#include "core/text_field.h"
 #include "reminders/event_kinds.h"
 
 namespace kestal {
 namespace {
 
 using namespace event_kinds;
+
+using LineBuffer = std::array<char, kReminderLineWidth>;
+
+class LineWriter {
+public:
+    // Starts the line afresh.
+    explicit LineWriter(LineBuffer& line) : m_line(line) { m_line[0] = '\0'; }
+    ~LineWriter() { m_line[m_length] = '\0'; }
+    LineWriter(const LineWriter&) = delete;
+    LineWriter& operator=(const LineWriter&) = delete;
+
+    LineWriter& text(std::string_view s) {
+        for (const char c : s) {
+            put(c);
+        }
+        return *this;
+    }
+    LineWriter& put(char c) {
+        if (m_length < kLimit) {
+            m_line[m_length++] = c;
+        }
+        return *this;
+    }
+    // A decimal number with leading zeros up to `width` characters.
+    LineWriter& number(int value, int width) {
+        char digits[12];
+        const unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+        const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+        const int count = static_cast<int>(end - digits) + (value < 0 ? 1 : 0);
+        if (value < 0) {
+            put('-');
+        }
+        for (int i = count; i < width; ++i) {
+            put('0');
+        }
+        return text(std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+    // Blanks up to `width` characters, as "%-Ns" pads its text.
+    LineWriter& padTo(size_t width) {
+        while (m_length < width && m_length < kLimit) {
+            put(' ');
+        }
+        return *this;
+    }
+
+private:
+    static constexpr size_t kLimit = kReminderLineWidth - 1;
+    LineBuffer& m_line;
+    size_t m_length = 0;
+};
 
 enum class TimeForm { None, Start, Span };
 
@@ -22,65 +73,47 @@ TimeForm timeFormOf(const EventRecord& e) {
     return e.endHour == 0 ? TimeForm::Start : TimeForm::Span;
 }
 
-[[gnu::format(printf, 2, 3)]] void appendf(std::string& out, const char* format, ...) {
-    char buffer[128];
-    va_list args;
-    va_start(args, format);
-    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    if (length > 0) {
-        out.append(buffer, std::min(static_cast<size_t>(length), sizeof buffer - 1));
-    }
-}
-
-// "%02d:%02d" and the marker, which is left out when none was typed.
-void appendTime(std::string& out, int hour, int minute, char marker) {
-    appendf(out, "%02d:%02d", hour, minute);
+// "hh:mm" and the marker, which is left out when none was typed.
+void writeTime(LineWriter& out, int hour, int minute, char marker) {
+    out.number(hour, 2).put(':').number(minute, 2);
     if (marker != '\0') {
-        out += marker;
+        out.put(marker);
     }
 }
 
 // " at <start>" or " at <start> till <end>", by the event's time form.
-void appendTimes(std::string& out, const EventRecord& e) {
+void writeTimes(LineWriter& out, const EventRecord& e) {
     const TimeForm form = timeFormOf(e);
     if (form == TimeForm::None) {
         return;
     }
-    out += " at ";
-    appendTime(out, e.startHour, e.startMinute, e.startMarker);
+    out.text(" at ");
+    writeTime(out, e.startHour, e.startMinute, e.startMarker);
     if (form == TimeForm::Span) {
-        out += " till ";
-        appendTime(out, e.endHour, e.endMinute, e.endMarker);
+        out.text(" till ");
+        writeTime(out, e.endHour, e.endMinute, e.endMarker);
     }
 }
 
 // Day and month in national order, then the year with at least four digits, or at least two
 // (which still prints a four-digit year in full).
-void appendDate(std::string& out, int day, int month, int year, const DateFormat& format, bool shortYear = false) {
+void writeDate(LineWriter& out, int day, int month, int year, const DateFormat& format, int yearWidth = 4) {
     const char separator = format.dateSeparator;
-    const int first = format.dayFirst() ? day : month;
-    const int second = format.dayFirst() ? month : day;
-    if (shortYear) {
-        appendf(out, "%02d%c%02d%c%02d", first, separator, second, separator, year);
-    } else {
-        appendf(out, "%02d%c%02d%c%04d", first, separator, second, separator, year);
-    }
-}
-
-void storeLine(std::array<char, kReminderLineWidth>& line, std::string_view text) {
-    storeTerminated(line, text);
+    out.number(format.dayFirst() ? day : month, 2).put(separator);
+    out.number(format.dayFirst() ? month : day, 2).put(separator);
+    out.number(year, yearWidth);
 }
 
 // What every call starts from, and what a line no rule writes keeps.
 void startLines(ReminderText& text) {
-    text = ReminderText{};
-    storeLine(text.headingLine, "<ERROR>");
-    storeLine(text.whenLine, "<ERROR>");
+    LineWriter(text.headingLine).text("<ERROR>");
+    LineWriter(text.whenLine).text("<ERROR>");
+    text.descriptionLine[0] = '\0';
+    text.noteLine[0] = '\0';
 }
 
-// The heading of an entry on the asked day.
-std::string headingToday(const WaitingEntry& w, const EventRecord& e) {
+// The name an anniversary is headed by; empty for other types.
+std::string_view anniversaryName(const EventRecord& e) {
     if (e.hasType(EventTypeCode::Birthday)) {
         return "Birthday";
     }
@@ -90,118 +123,101 @@ std::string headingToday(const WaitingEntry& w, const EventRecord& e) {
     if (e.hasType(EventTypeCode::DeathMemorial)) {
         return "Memoriam of Death";
     }
-    return std::string(fieldText(w.typeLabel));
+    return {};
 }
 
-// The heading of an entry ahead, or an empty text where no rule gives one.
-std::string headingAhead(const WaitingEntry& w, const EventRecord& e, const DateFormat& format) {
-    const std::string_view weekday = fieldText(w.weekday);
-    const std::string_view label = fieldText(w.typeLabel);
-    std::string out;
-    const auto labelOn = [&] { out.append(label).append(" on ").append(weekday).append(", "); };
-    const auto named = [&](std::string_view name) { out.append(name).append(" on ").append(weekday).append(", "); };
-    switch (static_cast<PeriodCode>(e.period)) {
-        case PeriodCode::Yearly:
-            if (e.hasType(EventTypeCode::Birthday)) {
-                named("Birthday");
-            } else if (e.hasType(EventTypeCode::WeddingAnniversary)) {
-                named("Wedding Anniversary");
-            } else if (e.hasType(EventTypeCode::DeathMemorial)) {
-                named("Memoriam of Death");
-            } else {
-                labelOn();
-            }
-            appendDate(out, e.day, e.month, w.year, format);
-            break;
+// The heading of an entry ahead, when a rule gives one: "<name> on <weekday>, <date>", the
+// times, a colon.
+void writeHeadingAhead(LineBuffer& line, const WaitingEntry& w, const EventRecord& e, const DateFormat& format) {
+    const auto period = static_cast<PeriodCode>(e.period);
+    const bool known = period == PeriodCode::Yearly || period == PeriodCode::SpecialMonthly ||
+                       period == PeriodCode::Weekly || period == PeriodCode::Monthly || period == PeriodCode::OnceOff ||
+                       period == PeriodCode::Recurring;
+    // A period no rule knows has a heading only in the forms with a time.
+    if (!known && timeFormOf(e) == TimeForm::None) {
+        return;
+    }
+    const std::string_view anniversary = period == PeriodCode::Yearly ? anniversaryName(e) : std::string_view{};
+    LineWriter out(line);
+    out.text(anniversary.empty() ? fieldText(w.typeLabel) : anniversary).text(" on ").text(fieldText(w.weekday));
+    out.text(", ");
+    switch (period) {
         case PeriodCode::SpecialMonthly:
         case PeriodCode::Weekly:
-            labelOn();
-            appendDate(out, w.occurrenceDay, w.occurrenceMonth, w.occurrenceYear, format, true);
+            writeDate(out, w.occurrenceDay, w.occurrenceMonth, w.occurrenceYear, format, 2);
             break;
         case PeriodCode::Monthly:
-            labelOn();
-            appendDate(out, w.occurrenceDay, w.occurrenceMonth, w.occurrenceYear, format);
+            writeDate(out, w.occurrenceDay, w.occurrenceMonth, w.occurrenceYear, format);
             break;
         case PeriodCode::Recurring:
-            labelOn();
-            appendDate(out, w.occurrenceDay, w.occurrenceMonth, w.year, format);
+            writeDate(out, w.occurrenceDay, w.occurrenceMonth, w.year, format);
             break;
-        case PeriodCode::OnceOff:
-            labelOn();
-            appendDate(out, e.day, e.month, w.year, format);
-            break;
-        default:
-            // A period no rule knows has a heading only in the forms with a time.
-            if (timeFormOf(e) == TimeForm::None) {
-                return {};
-            }
-            labelOn();
-            appendDate(out, e.day, e.month, w.year, format);
+        default:  // yearly, once-off and unknown periods: the event's day in the entry's year
+            writeDate(out, e.day, e.month, w.year, format);
             break;
     }
-    appendTimes(out, e);
-    out += ':';
-    return out;
+    writeTimes(out, e);
+    out.put(':');
 }
 
-// The age note, or an empty text: only yearly anniversaries with a known first year have one.
-std::string ageNote(const WaitingEntry& w, const EventRecord& e, bool today) {
-    std::string out;
+// The age note: only yearly anniversaries with a known first year have one.
+void writeAgeNote(LineBuffer& line, const WaitingEntry& w, const EventRecord& e, bool today) {
     if (!e.hasPeriod(PeriodCode::Yearly) || e.year == 0 || e.year == 19) {
-        return out;
+        return;
     }
     const int age = w.year - e.year;
     if (e.hasType(EventTypeCode::Birthday)) {
-        appendf(out, today ? "is %d years old today." : "will be %d years old.", age);
+        LineWriter(line)
+            .text(today ? "is " : "will be ")
+            .number(age, 1)
+            .text(today ? " years old today." : " years old.");
     } else if (e.hasType(EventTypeCode::DeathMemorial)) {
-        appendf(out, today ? "passed away %d years ago." : "will have passed away %d years ago.", age);
+        LineWriter(line).text(today ? "passed away " : "will have passed away ").number(age, 1).text(" years ago.");
     } else if (e.hasType(EventTypeCode::WeddingAnniversary)) {
-        appendf(out, today ? "will be celebrating %d years of marriage today." : "will celebrate %d years of marriage.",
-                age);
+        LineWriter(line)
+            .text(today ? "will be celebrating " : "will celebrate ")
+            .number(age, 1)
+            .text(today ? " years of marriage today." : " years of marriage.");
     }
-    return out;
 }
 
 void composeToday(const WaitingEntry& w, const EventRecord& e, const DateFormat& format, ReminderText& text) {
-    storeLine(text.headingLine, headingToday(w, e));
-    std::string when = "Today";
-    appendTimes(when, e);
-    when += ':';
-    storeLine(text.whenLine, when);
-    std::string description;
-    appendf(description, "%-68.*s", static_cast<int>(fieldText(e.description).size()), e.description.data());
-    storeLine(text.descriptionLine, description);
-    std::string note = ageNote(w, e, true);
+    const std::string_view anniversary = anniversaryName(e);
+    LineWriter(text.headingLine).text(anniversary.empty() ? fieldText(w.typeLabel) : anniversary);
+    {
+        LineWriter when(text.whenLine);
+        when.text("Today");
+        writeTimes(when, e);
+        when.put(':');
+    }
+    LineWriter(text.descriptionLine).text(fieldText(e.description)).padTo(68);
     if (w.continuing == 1) {
         // Always day first. The entry carries the day its run began; without one, the event's
         // own day in the entry's year.
         const bool started = w.occurrenceDay != 0;
-        note.clear();
-        appendf(note, "(Duration started: %02d%c%02d%c%04d)", started ? w.occurrenceDay : e.day, format.dateSeparator,
-                started ? w.occurrenceMonth : e.month, format.dateSeparator, started ? w.occurrenceYear : w.year);
+        const char separator = format.dateSeparator;
+        LineWriter note(text.noteLine);
+        note.text("(Duration started: ").number(started ? w.occurrenceDay : e.day, 2).put(separator);
+        note.number(started ? w.occurrenceMonth : e.month, 2).put(separator);
+        note.number(started ? w.occurrenceYear : w.year, 4).put(')');
+    } else {
+        writeAgeNote(text.noteLine, w, e, true);
     }
-    storeLine(text.noteLine, note);
 }
 
 void composeAhead(const WaitingEntry& w, const EventRecord& e, const DateFormat& format, ReminderText& text) {
-    const std::string heading = headingAhead(w, e, format);
-    if (!heading.empty()) {
-        storeLine(text.headingLine, heading);
-    }
-    std::string when;
+    writeHeadingAhead(text.headingLine, w, e, format);
     if (w.daysAhead == 1) {
-        when = "Tomorrow,";
+        LineWriter(text.whenLine).text("Tomorrow,");
     } else {
-        appendf(when, "In %d days,", w.daysAhead);
+        LineWriter(text.whenLine).text("In ").number(w.daysAhead, 1).text(" days,");
     }
-    storeLine(text.whenLine, when);
-    storeLine(text.descriptionLine, fieldText(e.description));
-    std::string note = ageNote(w, e, false);
+    LineWriter(text.descriptionLine).text(fieldText(e.description));
     if (w.continuing == 1) {
-        note.clear();
-        appendf(note, "(Duration for %d days)", e.duration);
+        LineWriter(text.noteLine).text("(Duration for ").number(e.duration, 1).text(" days)");
+    } else {
+        writeAgeNote(text.noteLine, w, e, false);
     }
-    storeLine(text.noteLine, note);
 }
 
 }  // namespace

@@ -6,14 +6,14 @@
 
 namespace kestal {
 
-int16_t checkLastBoot(Profile& profile, const Clock& clock, Informer& informer, Reporter& reporter) {
+int16_t checkLastBoot(Profile& profile, const Clock& clock, MessageDisplay& display, Reporter& reporter) {
     const Date today = clock.today();
     const LastBootDecision decision = decideLastBoot(profile.queryString(kProfileApplication, kLastBootKey), today);
     if (decision.outcome == LastBootOutcome::FirstBoot) {
-        informer.inform(kFirstBootText);
+        display.showBox(describeFixedBox(FixedBox::NoBootData));
     }
     if (decision.newText && !profile.writeString(kProfileApplication, kLastBootKey, *decision.newText)) {
-        reporter.error(kLastBootWriteError);
+        reporter.error(describeFixedBox(FixedBox::ProfileWriteFailed).text);
     }
     return decision.runCheck ? 1 : 0;
 }

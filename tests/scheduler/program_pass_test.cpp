@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>

@@ -20,11 +20,17 @@ namespace {
 using test::RecordingReporter;
 using test::TempDir;
 
-class RecordingInformer final : public Informer {
+class RecordingDisplay final : public MessageDisplay {
 public:
-    void inform(std::string_view text) override { texts.emplace_back(text); }
+    Answer showBox(const BoxDescription& box) override {
+        texts.push_back(box.text);
+        return Answer::Ok;
+    }
     std::vector<std::string> texts;
 };
+
+const std::string kFirstBootText = describeFixedBox(FixedBox::NoBootData).text;
+const std::string kLastBootWriteError = "Error Writing to OS2.INI";
 
 TEST(CheckLastBoot, OnceADay) {
     struct Case {
@@ -61,11 +67,10 @@ TEST(CheckLastBoot, OnceADay) {
         std::ofstream(profile.path()) << "[Kestal]\nSave File=keep\n"
                                       << (c.stored ? "LastBoot=" + *c.stored + "\n" : std::string());
         const FixedClock clock(c.today);
-        RecordingInformer informer;
+        RecordingDisplay informer;
         RecordingReporter reporter;
         EXPECT_EQ(checkLastBoot(profile, clock, informer, reporter), c.result);
-        EXPECT_EQ(informer.texts,
-                  c.firstBoot ? std::vector<std::string>{std::string(kFirstBootText)} : std::vector<std::string>{});
+        EXPECT_EQ(informer.texts, c.firstBoot ? std::vector<std::string>{kFirstBootText} : std::vector<std::string>{});
         EXPECT_TRUE(reporter.messages.empty());
         EXPECT_EQ(profile.queryString(kProfileApplication, kLastBootKey), c.after);
         EXPECT_EQ(profile.queryString(kProfileApplication, kSaveFileKey), "keep");
@@ -76,7 +81,7 @@ TEST(CheckLastBoot, SecondStartOfTheDayRunsNoCheck) {
     const TempDir dir;
     Profile profile(dir.file("config/kestal/kestal.ini"));
     FixedClock clock({31, 12, 1999});
-    RecordingInformer informer;
+    RecordingDisplay informer;
     RecordingReporter reporter;
     EXPECT_EQ(checkLastBoot(profile, clock, informer, reporter), 1);
     EXPECT_EQ(checkLastBoot(profile, clock, informer, reporter), 0);
@@ -107,11 +112,11 @@ TEST(CheckLastBoot, FailedWriteIsReportedAndTheCheckStillRuns) {
         // The writer's lock cannot be taken, so every write fails while the profile reads well.
         std::filesystem::create_directory(profile.path() + ".lock");
         const FixedClock clock({22, 12, 2026});
-        RecordingInformer informer;
+        RecordingDisplay informer;
         RecordingReporter reporter;
         EXPECT_EQ(checkLastBoot(profile, clock, informer, reporter), c.result);
         EXPECT_EQ(reporter.messages,
-                  c.reported ? std::vector<std::string>{std::string(kLastBootWriteError)} : std::vector<std::string>{});
+                  c.reported ? std::vector<std::string>{kLastBootWriteError} : std::vector<std::string>{});
         EXPECT_EQ(profile.queryString(kProfileApplication, kLastBootKey), c.stored);
         // The next start of the day runs the check again.
         EXPECT_EQ(checkLastBoot(profile, clock, informer, reporter), c.result);
