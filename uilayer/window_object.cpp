@@ -291,7 +291,7 @@ int loadWindow(WindowObject& object, const WindowObject& owner) {
     setWidgetId(top.client, object.id());
     top.frame->setWindowTitle(QString::fromUtf8(tmpl->title.data(), qsizetype(tmpl->title.size())));
     layOutTopLevel(top, *tmpl, &object);
-    for (QWidget* child : top.client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child : controlsInOrder(top.client)) {
         WidgetEntry* entry = entryOf(handleOf(child));
         if (entry && (entry->style & res::style::kTabStop) && child->isEnabled()) {
             top.firstFocus = child;

@@ -150,6 +150,15 @@ std::string itemText(const WindowObject& list, int index);
 
 void alarm(int kind = 1);
 
+// System values: SV_CYBORDER (27) and SV_CYTITLEBAR (30) are 0, since the window manager draws
+// borders and title bars outside the window; SV_CXSCREEN (20) and SV_CYSCREEN (21) are the
+// screen's size.
+constexpr int SV_CXSCREEN = 20;
+constexpr int SV_CYSCREEN = 21;
+constexpr int SV_CYBORDER = 27;
+constexpr int SV_CYTITLEBAR = 30;
+int systemValue(int number);
+
 // Shows the "Runtime Error" box; returns 0.
 int runtimeError(uint32_t code, uint32_t subCode, std::string_view text = {});
 // "ErrCode: 00000004\nSubCode: 00000000 \nCause: Window not created."

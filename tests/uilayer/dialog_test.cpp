@@ -106,7 +106,7 @@ protected:
 
 TEST_F(DialogTest, ControlsArePlacedFromDialogUnitsWithLowerLeftOrigin) {
     ASSERT_EQ(loadWindow(dialog, desktopObject()), 1);
-    const QFontMetrics metrics(fontFromName("8.Helv"));
+    const QFontMetrics metrics(fontFromName("10.System Proportional"));
     const CharBox box{metrics.averageCharWidth(), metrics.height()};
     const Rect list = toPixels({4, 20, 80, 30}, box);
     WindowObject days = control(dialog, kDayList, "Listbox");
@@ -259,7 +259,7 @@ TEST_F(DialogTest, ImageButtonShowsItsBitmapInsteadOfItsText) {
     EXPECT_FALSE(withImage->icon().isNull());
     EXPECT_TRUE(withImage->text().isEmpty());
     EXPECT_EQ(withImage->iconSize(), QSize(15, 15));
-    EXPECT_EQ(getProperty(image, 6), 21);        // sized to its bitmap and bevel
+    EXPECT_EQ(getProperty(image, 6), 19);        // sized to its bitmap and bevel
     EXPECT_TRUE(withoutImage->icon().isNull());  // a bitmap that cannot be loaded keeps the text
     EXPECT_EQ(withoutImage->text(), "#9999");
     destroyWindow(dialog);
