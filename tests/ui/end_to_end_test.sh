@@ -16,6 +16,7 @@ cat >"$work/session.sh" <<SESSION
 set -u
 export XDG_CONFIG_HOME="$work/config"
 unset QT_QPA_PLATFORM
+export LSAN_OPTIONS="suppressions=$(dirname "$(readlink -f "$0")")/lsan.supp"
 "$kestal" "$work/events.CAL" &
 pid=\$!
 wid=\$(timeout 20 xdotool search --sync --name "Vortane Kestal 1.05" | head -1)
