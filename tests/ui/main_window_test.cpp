@@ -170,6 +170,7 @@ TEST_F(MainWindowTest, ResizeKeepsTheTopRowsAndGrowsTheList) {
     open();
     const int height = getProperty(window->frame(), 7);
     const int listHeight = getProperty(child(kEventList), 7);
+    const int listY = getProperty(child(kEventList), 5);
     auto fromTop = [&](int id) {
         return getProperty(window->frame(), 7) - getProperty(child(id), 5) - getProperty(child(id), 7);
     };
@@ -181,6 +182,7 @@ TEST_F(MainWindowTest, ResizeKeepsTheTopRowsAndGrowsTheList) {
     setProperty(window->frame(), 6, int16_t(getProperty(window->frame(), 6) + 100));
     QApplication::processEvents();
     EXPECT_EQ(getProperty(child(kEventList), 7), listHeight + height);
+    EXPECT_EQ(getProperty(child(kEventList), 5), listY);  // the list grows upwards from where it stands
     EXPECT_EQ(fromTop(kToolbarStrip), stripTop);
     EXPECT_EQ(fromTop(kNewButton), buttonTop);
     EXPECT_EQ(fromTop(kDescriptionField), descTop);
