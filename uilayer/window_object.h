@@ -112,6 +112,11 @@ WindowObject control(const WindowObject& parent, int id, std::string_view kind);
 // module must outlive every window loaded from it.
 int addResourceModule(const res::ResourceModule& module);
 
+// What a window says of itself (WM_GUIGETWINDOW): a loaded top-level window answers with a
+// copy of its object; a control with its kind ("Checkbox", "Static Text", ...), identifier and
+// parent; a handle that names no window with kind "Unknown" and window 0.
+WindowObject describeWindow(WindowHandle window);
+
 // Stores what a later load needs; creates nothing. kind is "Dialog" or "Frame".
 void prepareWindow(WindowObject& object, int templateId, std::string_view kind, WindowProcedure procedure,
                    int resourceModule = 0);

@@ -183,6 +183,31 @@ TEST_F(DialogTest, KindNameIsOnlyALabel) {
               kDidCancel);
 }
 
+TEST_F(DialogTest, EachControlDescribesItselfWithItsKind) {
+    ASSERT_EQ(loadWindow(dialog, desktopObject()), 1);
+    struct Case {
+        int id;
+        std::string_view kind;
+    };
+    const Case cases[] = {
+        {107, "Static Text"},  {kNameField, "Entry Field"}, {kRemindBox, "Checkbox"}, {kEarlyRadio, "Radio Button"},
+        {kDayList, "Listbox"}, {kKindCombo, "Combobox"},    {kDidOk, "Push Button"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const WindowObject described = describeWindow(control(dialog, c.id, "").window);
+        EXPECT_EQ(described.kind(), c.kind);
+        EXPECT_EQ(described.id(), c.id);
+        EXPECT_EQ(described.parentWindow, dialog.clientWindow);
+    }
+    const WindowObject self = describeWindow(dialog.window);
+    EXPECT_EQ(self.kind(), "Dialog");
+    EXPECT_EQ(self.id(), 100);
+    EXPECT_EQ(describeWindow(desktopObject().window).kind(), "Desktop");
+    destroyWindow(dialog);
+    EXPECT_EQ(describeWindow(self.window).kind(), "Unknown");
+}
+
 TEST_F(DialogTest, ListAndComboPropertiesAndOperations) {
     ASSERT_EQ(loadWindow(dialog, desktopObject()), 1);
     WindowObject days = control(dialog, kDayList, "Listbox");
