@@ -24,6 +24,7 @@ struct SampleEvent {
     char endMarker;
     int duration;
     int yearsAgo;  // yearly events: the first year; -1 for none
+    int fixedDay = 0, fixedMonth = 0;  // a day of the year that does not move with today
 };
 
 constexpr std::array<SampleEvent, 20> kSamples{{
@@ -40,7 +41,7 @@ constexpr std::array<SampleEvent, 20> kSamples{{
     {PeriodCode::Recurring, EventTypeCode::ExamTest, "Practice test", -3, 1, 0, 0, ' ', 0, 0, ' ', 1, -1},
     {PeriodCode::Yearly, EventTypeCode::Custom, "Name day", 25, 3, 0, 0, ' ', 0, 0, ' ', 1, -1},
     {PeriodCode::OnceOff, EventTypeCode::SocialEvent, "Neighbours' party", 2, 1, 6, 30, 'p', 0, 0, ' ', 1, -1},
-    {PeriodCode::Yearly, EventTypeCode::Holiday, "New Year's Day", 0, 5, 0, 0, ' ', 0, 0, ' ', 1, -1},
+    {PeriodCode::Yearly, EventTypeCode::Holiday, "New Year's Day", 0, 5, 0, 0, ' ', 0, 0, ' ', 1, -1, 1, 1},
     {PeriodCode::OnceOff, EventTypeCode::Normal, "Renew passport", 90, 30, 0, 0, ' ', 0, 0, ' ', 1, -1},
     {PeriodCode::Weekly, EventTypeCode::Meeting, "Team stand-up", 0, 0, 9, 0, 'a', 9, 15, 'a', 1, -1},
     {PeriodCode::Monthly, EventTypeCode::Appointment, "Haircut", 0, 2, 4, 0, 'p', 0, 0, ' ', 1, -1},
@@ -72,6 +73,10 @@ EventRecord makeEvent(const SampleEvent& s, int round, const Date& around) {
             r.recurDays = static_cast<int16_t>(s.description == "Practice test" ? 14 : 3 + round % 5);
             break;
         case PeriodCode::Yearly:
+            if (s.fixedDay != 0) {
+                r.day = static_cast<int16_t>(s.fixedDay);
+                r.month = static_cast<int16_t>(s.fixedMonth);
+            }
             r.year = s.yearsAgo < 0 ? 0 : static_cast<int16_t>(around.year - s.yearsAgo - round);
             break;
         default:
