@@ -430,10 +430,26 @@ void sortByDaysAhead(WaitingList& list) {
             (static_cast<uint32_t>(static_cast<uint16_t>(list.entries[k].daysAhead)) << 16) | static_cast<uint32_t>(k);
     }
     std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(count));
-    std::array<WaitingEntry, kMaxWaitingEntries> found;
-    std::copy(begin, end, found.begin());
+    // Entry k's place takes the entry the k-th key came from: the moves follow each cycle of
+    // that permutation with one entry held aside, so no second list is needed.
+    std::array<uint16_t, kMaxWaitingEntries> from{};
     for (size_t k = 0; k < count; ++k) {
-        list.entries[k] = found[keys[k] & 0xFFFF];
+        from[k] = static_cast<uint16_t>(keys[k] & 0xFFFF);
+    }
+    for (size_t start = 0; start < count; ++start) {
+        if (from[start] == start) {
+            continue;
+        }
+        const WaitingEntry held = list.entries[start];
+        size_t place = start;
+        while (from[place] != start) {
+            const size_t source = from[place];
+            list.entries[place] = list.entries[source];
+            from[place] = static_cast<uint16_t>(place);
+            place = source;
+        }
+        list.entries[place] = held;
+        from[place] = static_cast<uint16_t>(place);
     }
 }
 
