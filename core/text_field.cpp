@@ -15,14 +15,15 @@ void storeTerminated(std::span<char> field, std::string_view text) {
     if (field.empty()) {
         return;
     }
+    // std::copy_n, not memcpy: an empty text may have no data pointer at all.
     const size_t n = std::min(text.size(), field.size() - 1);
-    std::memcpy(field.data(), text.data(), n);
+    std::copy_n(text.data(), n, field.data());
     field[n] = '\0';
 }
 
 void storePadded(std::span<char> field, std::string_view text) {
     const size_t n = std::min(text.size(), field.size());
-    std::memcpy(field.data(), text.data(), n);
+    std::copy_n(text.data(), n, field.data());
     std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
 }
 

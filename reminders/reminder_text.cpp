@@ -27,7 +27,7 @@ public:
 
     LineWriter& text(std::string_view s) {
         const size_t n = std::min(s.size(), kLimit - m_length);
-        std::memcpy(m_line.data() + m_length, s.data(), n);
+        std::copy_n(s.data(), n, m_line.data() + m_length);
         m_length += n;
         return *this;
     }
