@@ -9,7 +9,9 @@
 #include "reminders/occurrence_engine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "core/text_field.h"
 #include "reminders/event_kinds.h"
@@ -457,9 +459,13 @@ void sortByDaysAhead(WaitingList& list) {
 
 int16_t findWaitingEvents(int dayOnly, const Date& asked, const EventTable& events, WaitingList& list,
                           Reporter& reporter) {
-    WaitingEntry reset;
-    reset.eventIndex = kNoEvent;
-    list.entries.fill(reset);
+    // Every entry is reset: zero everywhere, then no event. Clearing the bytes first is several
+    // times faster than copying a reset entry into each of the 500 slots.
+    static_assert(std::is_trivially_copyable_v<WaitingEntry>);
+    std::memset(static_cast<void*>(list.entries.data()), 0, sizeof list.entries);
+    for (WaitingEntry& entry : list.entries) {
+        entry.eventIndex = kNoEvent;
+    }
     list.count = 0;
     if (!isCalendarDate(asked)) {
         return 0;
