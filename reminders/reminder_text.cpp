@@ -39,6 +39,9 @@ public:
     }
     // A decimal number with leading zeros up to `width` characters.
     LineWriter& number(int value, int width) {
+        if (width == 2 && value >= 0 && value < 100) {  // days, months, hours and minutes
+            return put(static_cast<char>('0' + value / 10)).put(static_cast<char>('0' + value % 10));
+        }
         char digits[16];
         char* const end = digits + sizeof digits;
         char* first = end;
