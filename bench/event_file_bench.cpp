@@ -79,6 +79,16 @@ void BM_LoadEventFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadEventFile);
 
+// The load's own work without the file: where a slow load spends its time.
+void BM_DecodeEventFile(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = encodeEventFile(fullDatabase(), kCurrentFileVersion);
+    auto database = std::make_unique<EventDatabase>();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(decodeEventFile(bytes, *database));
+    }
+}
+BENCHMARK(BM_DecodeEventFile);
+
 void BM_RawAtomicWrite(benchmark::State& state) {
     const std::vector<uint8_t> bytes = encodeEventFile(fullDatabase(), kCurrentFileVersion);
     const std::string target = folder().file("raw.CAL");

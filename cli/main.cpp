@@ -9,6 +9,8 @@
 
 #include "cli/commands.h"
 #include "shell/national_format.h"
+#include "shell/profile.h"
+#include "shell/settings.h"
 
 namespace kestal::cli {
 namespace {
@@ -18,8 +20,15 @@ constexpr std::array kCommands{
     Command{"info", "info FILE", runInfo},
     Command{"convert", "convert FILE OUT --version 8|10", runConvert},
     Command{"sample", "sample OUT [--events N]", runSample},
+    Command{"export", "export csv|duvo|ics FILE OUT", runExport},
+    Command{"expire", "expire FILE [--date YYYY-MM-DD]", runExpire},
+    Command{"sort", "sort FILE", runSort},
+    Command{"find", "find FILE TEXT", runFind},
+    Command{"stats", "stats FILE", runStats},
+    Command{"datecalc", "datecalc START FINISH", runDatecalc},
     Command{"agenda", "agenda FILE [--date YYYY-MM-DD] [--today-only]", runAgenda},
     Command{"calendar", "calendar FILE [--month M --year Y] [--date YYYY-MM-DD]", runCalendar},
+    Command{"boot", "boot [FILE] [--force] [--yes|--no]", runBoot},
 };
 
 void printUsage(std::ostream& err) {
@@ -59,7 +68,7 @@ bool readDateOptions(std::vector<std::string_view>& args, NationalSettings& nati
 
 int run(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    NationalSettings national = nationalSettingsFromLocale();
+    NationalSettings national = readNationalSettings(Profile(Profile::defaultPath()), nationalSettingsFromLocale());
     if (!readDateOptions(args, national) || args.empty()) {
         printUsage(std::cerr);
         return kExitUsage;
@@ -80,4 +89,6 @@ int run(int argc, char** argv) {
 }  // namespace
 }  // namespace kestal::cli
 
-int main(int argc, char** argv) { return kestal::cli::run(argc, argv); }
+int main(int argc, char** argv) {
+    return kestal::cli::run(argc, argv);
+}

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <optional>
 
@@ -79,14 +80,14 @@ size_t recordSize(int version) {
     return version == 9 ? kVersion9EventRecordSize : kDosEventRecordSize;
 }
 
-EventRecord decodeRecord(int version, std::span<const uint8_t> bytes) {
+void decodeRecord(int version, std::span<const uint8_t> bytes, EventRecord& slot) {
     if (version == 10) {
-        return decodeEventRecord(bytes.first<kEventRecordSize>());
+        decodeEventRecordInto(bytes.first<kEventRecordSize>(), slot);
+    } else if (version == 9) {
+        slot = toEventRecord(decodeVersion9EventRecord(bytes.first<kVersion9EventRecordSize>()));
+    } else {
+        slot = toEventRecord(decodeDosEventRecord(bytes.first<kDosEventRecordSize>()));
     }
-    if (version == 9) {
-        return toEventRecord(decodeVersion9EventRecord(bytes.first<kVersion9EventRecordSize>()));
-    }
-    return toEventRecord(decodeDosEventRecord(bytes.first<kDosEventRecordSize>()));
 }
 
 // Reads the events; false when the count is negative, above the table or the file ends
@@ -101,7 +102,7 @@ bool readEvents(Cursor& in, int version, long count, EventTable& events) {
         if (!bytes) {
             return false;
         }
-        events.slots[static_cast<size_t>(i)] = decodeRecord(version, *bytes);
+        decodeRecord(version, *bytes, events.slots[static_cast<size_t>(i)]);
         events.eventCount = static_cast<int16_t>(i + 1);
     }
     return count <= kMaxEvents;
@@ -202,6 +203,27 @@ int16_t decodeInto(std::span<const uint8_t> bytes, EventDatabase& db) {
     return result < 0 ? result : db.events.eventCount;
 }
 
+// The buffer a load reads the file into. It is kept between loads, because allocating and
+// touching fresh pages costs as much as the read itself; only an unusually large one is freed.
+constexpr size_t kKeptBufferSize = 1 << 20;
+thread_local std::unique_ptr<uint8_t[]> t_buffer;
+thread_local size_t t_bufferSize = 0;
+
+std::span<uint8_t> readBuffer(size_t size) {
+    if (t_bufferSize < size) {
+        t_buffer.reset(new uint8_t[size]);
+        t_bufferSize = size;
+    }
+    return {t_buffer.get(), size};
+}
+
+void releaseLargeBuffer() {
+    if (t_bufferSize > kKeptBufferSize) {
+        t_buffer.reset();
+        t_bufferSize = 0;
+    }
+}
+
 void resetForLoad(EventDatabase& db) {
     setUnloadedDatabaseInfo(db.info);
     db.events.eventCount = 0;
@@ -240,18 +262,19 @@ int16_t loadEventFile(const std::string& path, EventDatabase& database, Reporter
         reporter.error(kLoadErrorMessage);
         return kLoadCannotOpen;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
+    const std::span<uint8_t> buffer = readBuffer(static_cast<size_t>(info.st_size));
     size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    while (got < buffer.size()) {
+        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
         if (n <= 0) {
             break;
         }
         got += static_cast<size_t>(n);
     }
     ::close(fd);
-    bytes.resize(got);
+    const std::span<const uint8_t> bytes = buffer.first(got);
     const int16_t result = decodeInto(bytes, database);
+    releaseLargeBuffer();
     if (result < 0) {
         reporter.error(kLoadErrorMessage);
     }

@@ -92,6 +92,11 @@ void encodeEventRecord(const EventRecord& r, std::span<uint8_t, kEventRecordSize
 
 EventRecord decodeEventRecord(std::span<const uint8_t, kEventRecordSize> in) {
     EventRecord r;
+    decodeEventRecordInto(in, r);
+    return r;
+}
+
+void decodeEventRecordInto(std::span<const uint8_t, kEventRecordSize> in, EventRecord& r) {
     getSevenValues(in, r);
     r.startMarker = getChar(in, kStartMarkerAt);
     r.alignment1 = in[kAlignment1At];
@@ -107,7 +112,6 @@ EventRecord decodeEventRecord(std::span<const uint8_t, kEventRecordSize> in) {
     getBytes(in, kReservedTextAt, r.reservedText);
     r.reservedWord = getInt16(in, kReservedWordAt);
     getBytes(in, kDescriptionAt, r.description);
-    return r;
 }
 
 void encodeDosEventRecord(const DosEventRecord& r, std::span<uint8_t, kDosEventRecordSize> out) {

@@ -118,6 +118,8 @@ struct ProgramBlock {
 
 void encodeEventRecord(const EventRecord& record, std::span<uint8_t, kEventRecordSize> out);
 EventRecord decodeEventRecord(std::span<const uint8_t, kEventRecordSize> in);
+// The same into an existing record, every field overwritten (the loader's fast path).
+void decodeEventRecordInto(std::span<const uint8_t, kEventRecordSize> in, EventRecord& record);
 
 void encodeDosEventRecord(const DosEventRecord& record, std::span<uint8_t, kDosEventRecordSize> out);
 DosEventRecord decodeDosEventRecord(std::span<const uint8_t, kDosEventRecordSize> in);

@@ -2,7 +2,6 @@
 #include "core/text_field.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace kestal {
 
@@ -15,15 +14,15 @@ void storeTerminated(std::span<char> field, std::string_view text) {
     if (field.empty()) {
         return;
     }
-    // std::copy_n, not memcpy: an empty text may have no data pointer at all.
     const size_t n = std::min(text.size(), field.size() - 1);
-    std::copy_n(text.data(), n, field.data());
+    // copy_n, unlike memcpy, is defined for an empty text whose data() is null.
+    std::copy_n(text.begin(), n, field.begin());
     field[n] = '\0';
 }
 
 void storePadded(std::span<char> field, std::string_view text) {
     const size_t n = std::min(text.size(), field.size());
-    std::copy_n(text.data(), n, field.data());
+    std::copy_n(text.begin(), n, field.begin());
     std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
 }
 

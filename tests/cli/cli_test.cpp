@@ -1,0 +1,145 @@
+// kestal-cli's database commands: their output, exit statuses and the files they write. The
+// commands run in-process with their output captured; the program itself runs once for its
+// global options and usage.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+#include "cli/commands.h"
+#include "core/event_file.h"
+#include "core/text_field.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestal::cli {
+namespace {
+
+class CliTest : public testing::Test {
+protected:
+    int run(int (*command)(Context&, Arguments&), std::vector<std::string> args) {
+        out.str("");
+        err.str("");
+        storage = std::move(args);
+        Arguments arguments(std::vector<std::string_view>(storage.begin(), storage.end()));
+        return command(context, arguments);
+    }
+
+    void writeDatabase(const std::string& path, std::initializer_list<std::pair<Date, std::string_view>> events) {
+        auto db = std::make_unique<EventDatabase>();
+        setNewDatabaseInfo(db->info);
+        storePadded(db->info.owner, "Ada  ");
+        for (const auto& [date, text] : events) {
+            EventRecord& r = db->events.slots[static_cast<size_t>(db->events.eventCount++)];
+            r.day = date.day;
+            r.month = date.month;
+            r.year = date.year;
+            r.period = 'O';
+            r.eventType = 'N';
+            storeTerminated(r.description, text);
+        }
+        ASSERT_TRUE(saveDatabase(path, *db, kCurrentFileVersion).ok);
+    }
+
+    test::TempDir dir;
+    FixedClock clock{Date{22, 12, 2026}};
+    std::ostringstream out, err;
+    Context context{DateFormat::fromNational(1, "."), clock, out, err, false};
+    std::vector<std::string> storage;
+};
+
+TEST_F(CliTest, ListAndInfoShowTheDatabase) {
+    const std::string file = dir.file("a.CAL");
+    writeDatabase(file, {{{5, 3, 1997}, "Anna \x81"}, {{24, 12, 2026}, "Christmas Eve"}});
+    EXPECT_EQ(run(runList, {file}), kExitOk);
+    EXPECT_EQ(out.str(), "05.03.1997  Anna \xC3\xBC\n24.12.2026  Christmas Eve\n");
+    context.format = DateFormat::fromNational(0, "/");
+    EXPECT_EQ(run(runList, {file}), kExitOk);
+    EXPECT_EQ(out.str(), "03/05/1997  Anna \xC3\xBC\n12/24/2026  Christmas Eve\n");
+    EXPECT_EQ(run(runInfo, {file}), kExitOk);
+    EXPECT_EQ(out.str(), "Description: Kestal Event Database\nOwner: Ada\nEvents: 2\nPrograms: 0\n");
+}
+
+TEST_F(CliTest, LoadFailuresGoToStandardErrorWithStatus3) {
+    const std::vector<uint8_t> broken{'U', 7, '0', '|', 'U'};
+    test::writeBytes(dir.file("old.CAL"), broken);
+    EXPECT_EQ(run(runInfo, {dir.file("old.CAL")}), kExitLoadFailed);
+    EXPECT_EQ(err.str(), "Error Loading Records(CAL)!\nload result -2\n");
+    EXPECT_NE(out.str().find("Events: 0"), std::string::npos);
+    EXPECT_EQ(run(runList, {dir.file("missing.CAL")}), kExitLoadFailed);
+    EXPECT_EQ(err.str(), "Error Loading Records(CAL)!\nload result -1\n");
+}
+
+TEST_F(CliTest, ConvertWritesTheOtherVersionOnlyWhenSomethingWasRead) {
+    const std::string file = dir.file("a.CAL");
+    writeDatabase(file, {{{1, 1, 2027}, "New Year"}});
+    EXPECT_EQ(run(runConvert, {file, dir.file("dos.CAL"), "--version", "8"}), kExitOk);
+    const std::vector<uint8_t> dos = test::readBytes(dir.file("dos.CAL"));
+    ASSERT_EQ(dos.size(), 1u + 1 + 2 + 86 + 1 + 95 + 1);
+    EXPECT_EQ(dos[1], 8);
+    EXPECT_EQ(run(runConvert, {dir.file("dos.CAL"), dir.file("back.CAL"), "--version", "10"}), kExitOk);
+    EXPECT_EQ(run(runList, {dir.file("back.CAL")}), kExitOk);
+    EXPECT_EQ(out.str(), "01.01.2027  New Year\n");
+
+    EXPECT_EQ(run(runConvert, {dir.file("missing.CAL"), dir.file("x.CAL"), "--version", "10"}), kExitLoadFailed);
+    EXPECT_TRUE(test::readBytes(dir.file("x.CAL")).empty());
+    EXPECT_EQ(run(runConvert, {file, dir.file("no/folder.CAL"), "--version", "10"}), kExitSaveFailed);
+    EXPECT_NE(err.str().find("no/folder.CAL: No such file or directory"), std::string::npos);
+}
+
+TEST_F(CliTest, BadUsageGivesStatus2) {
+    const std::vector<std::pair<int (*)(Context&, Arguments&), std::vector<std::string>>> cases = {
+        {runList, {}},
+        {runList, {"a", "b"}},
+        {runConvert, {"a", "b"}},
+        {runConvert, {"a", "b", "--version", "9"}},
+        {runConvert, {"a", "b", "--version"}},
+        {runSample, {}},
+        {runSample, {"out", "--events", "501"}},
+        {runSample, {"out", "--events", "ten"}},
+    };
+    for (const auto& [command, args] : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        EXPECT_EQ(run(command, args), kExitUsage);
+        EXPECT_EQ(err.str().rfind("usage: kestal-cli ", 0), 0u);
+    }
+}
+
+TEST_F(CliTest, SampleWritesEveryPeriodAndTypeAroundToday) {
+    const std::string file = dir.file("demo.CAL");
+    EXPECT_EQ(run(runSample, {file, "--events", "500"}), kExitOk);
+    auto db = std::make_unique<EventDatabase>();
+    test::RecordingReporter reporter;
+    ASSERT_EQ(loadEventFile(file, *db, reporter), 500);
+    EXPECT_GT(db->programs.programCount, 0);
+    std::string periods, types;
+    for (int i = 0; i < db->events.eventCount; ++i) {
+        const EventRecord& r = db->events.slots[static_cast<size_t>(i)];
+        if (periods.find(r.period) == std::string::npos) periods += r.period;
+        if (types.find(r.eventType) == std::string::npos) types += r.eventType;
+        if (r.hasPeriod(PeriodCode::OnceOff)) {
+            EXPECT_LT(std::abs(dayNumber({r.day, r.month, r.year}) - dayNumber(clock.today())), 400);
+        }
+    }
+    for (char p : std::string("OWMSYR")) EXPECT_NE(periods.find(p), std::string::npos) << p;
+    for (char t : std::string("NMATHCESBWD*")) EXPECT_NE(types.find(t), std::string::npos) << t;
+}
+
+TEST(CliProgram, GlobalDateOptionsAndUnknownCommands) {
+    test::TempDir dir;
+    const std::string cli = KESTAL_CLI_PATH;
+    const auto status = [](const std::string& command) {
+        const int raw = std::system((command + " >/dev/null 2>&1").c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    EXPECT_EQ(status(cli + " sample " + dir.file("d.CAL")), 0);
+    EXPECT_EQ(status(cli + " --date-order dmy --date-separator . list " + dir.file("d.CAL")), 0);
+    EXPECT_EQ(status(cli), 2);
+    EXPECT_EQ(status(cli + " frobnicate"), 2);
+    EXPECT_EQ(status(cli + " --date-order xyz list " + dir.file("d.CAL")), 2);
+    EXPECT_EQ(status(cli + " --date-order"), 2);
+}
+
+}  // namespace
+}  // namespace kestal::cli
