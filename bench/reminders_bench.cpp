@@ -32,31 +32,23 @@ void setCounters(benchmark::State& state, int entries) {
     state.counters["per_event_day"] = Counter(eventDays, Counter::kIsIterationInvariantRate | Counter::kInvert);
 }
 
+// Arguments: events, warning days, dayOnly.
 void BM_FindWaitingEvents(benchmark::State& state) {
     const auto events = eventsFor(state);
     auto list = std::make_unique<WaitingList>();
     SilentReporter reporter;
+    const int dayOnly = static_cast<int>(state.range(2));
     int16_t count = 0;
     for (auto _ : state) {
-        count = findWaitingEvents(0, kAsked, *events, *list, reporter);
+        count = findWaitingEvents(dayOnly, kAsked, *events, *list, reporter);
         benchmark::DoNotOptimize(list->entries.data());
     }
     setCounters(state, count);
 }
-BENCHMARK(BM_FindWaitingEvents)->ArgsProduct({{50, 500}, {0, 7, 30, 99}})->Unit(benchmark::kMicrosecond);
-
-void BM_FindWaitingEventsDayOnly(benchmark::State& state) {
-    const auto events = eventsFor(state);
-    auto list = std::make_unique<WaitingList>();
-    SilentReporter reporter;
-    int16_t count = 0;
-    for (auto _ : state) {
-        count = findWaitingEvents(1, kAsked, *events, *list, reporter);
-        benchmark::DoNotOptimize(list->entries.data());
-    }
-    setCounters(state, count);
-}
-BENCHMARK(BM_FindWaitingEventsDayOnly)->Args({500, 99})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindWaitingEvents)
+    ->ArgsProduct({{50, 500}, {0, 7, 30, 99}, {0}})
+    ->Args({500, 99, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // Finding and then wording every entry, as the agenda does before it prints.
 void BM_FindAndComposeAll(benchmark::State& state) {

@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -21,18 +20,18 @@ namespace kestal::cli {
 namespace {
 
 constexpr std::string_view kAgendaUsage = "agenda FILE [--date YYYY-MM-DD] [--today-only]";
+// The agenda goes out in pieces of about this size, so 500 reminders never sit in memory at once.
+constexpr size_t kOutputChunk = 16 * 1024;
 constexpr std::string_view kCalendarUsage = "calendar FILE [--month M --year Y] [--date YYYY-MM-DD]";
 
 // Record text as UTF-8. Most lines are plain ASCII, which is the same in both, and need no
 // converter at all.
 void appendShown(std::string& out, std::string_view cp850) {
+    unsigned char any = 0;
     for (const char c : cp850) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            out += toUtf8(cp850);
-            return;
-        }
+        any |= static_cast<unsigned char>(c);
     }
-    out += cp850;
+    out += (any & 0x80) != 0 ? toUtf8(cp850) : cp850;
 }
 
 template <size_t N>
@@ -58,6 +57,17 @@ std::optional<int> numberIn(const std::string& text, int low, int high) {
         return std::nullopt;
     }
     return value;
+}
+
+// "%0Nd": a decimal number with leading zeros up to `width` characters.
+void appendNumber(std::string& out, int value, int width) {
+    const std::string digits = std::to_string(value < 0 ? -static_cast<long>(value) : value);
+    if (value < 0) {
+        out += '-';
+    }
+    const int length = static_cast<int>(digits.size()) + (value < 0 ? 1 : 0);
+    out.append(static_cast<size_t>(std::max(width - length, 0)), '0');
+    out += digits;
 }
 
 constexpr std::array<char, 4> kMarkCharacters{' ', '*', '#', '!'};
@@ -87,13 +97,12 @@ void appendCalendarRow(std::string& out, const CalendarGrid& grid, int row, bool
             continue;
         }
         const auto mark = static_cast<size_t>(std::clamp<int>(cell.dayMark, 0, 3));
-        char text[8];
-        std::snprintf(text, sizeof text, "%3d", cell.cellDay);
         const bool coloured = colours && mark != 0;
         if (coloured) {
             out += kMarkColours[mark];
         }
-        out += text;
+        out.append(cell.cellDay < 10 ? 2 : 1, ' ');
+        appendNumber(out, cell.cellDay, 1);
         if (column < last || mark != 0) {
             out += kMarkCharacters[mark];
         }
@@ -126,6 +135,7 @@ int runAgenda(Context& context, Arguments& args) {
     StreamReporter reporter(context.err);
     const int16_t count = findWaitingEvents(todayOnly ? 1 : 0, *asked, database->events, *list, reporter);
     std::string out;
+    out.reserve(kOutputChunk + 1024);
     if (count == 0 && result >= 0) {
         out = "No events waiting\n";
     }
@@ -138,6 +148,10 @@ int runAgenda(Context& context, Arguments& args) {
             out += '\n';
         }
         out += '\n';
+        if (out.size() >= kOutputChunk) {
+            context.out << out;
+            out.clear();
+        }
     }
     context.out << out;
     return result < 0 ? kExitLoadFailed : kExitOk;
@@ -174,10 +188,11 @@ int runCalendar(Context& context, Arguments& args) {
     CalendarGrid grid;
     StreamReporter reporter(context.err);
     markDays(month, year, *today, database->events, grid, reporter);
-    char title[64];
-    std::snprintf(title, sizeof title, "Calendar for the month of %s, %04d:\n", std::string(monthName(month)).c_str(),
-                  year);
-    std::string out = title;
+    std::string out = "Calendar for the month of ";
+    out += monthName(month);
+    out += ", ";
+    appendNumber(out, year, 4);
+    out += ":\n";
     out += "Sun  Mon  Tue  Wed  Thu  Fri  Sat\n";
     for (int row = 0; row < 6; ++row) {
         appendCalendarRow(out, grid, row, context.outIsTerminal);

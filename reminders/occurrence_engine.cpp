@@ -9,7 +9,9 @@
 #include "reminders/occurrence_engine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "core/text_field.h"
 #include "reminders/event_kinds.h"
@@ -430,10 +432,26 @@ void sortByDaysAhead(WaitingList& list) {
             (static_cast<uint32_t>(static_cast<uint16_t>(list.entries[k].daysAhead)) << 16) | static_cast<uint32_t>(k);
     }
     std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(count));
-    std::array<WaitingEntry, kMaxWaitingEntries> found;
-    std::copy(begin, end, found.begin());
+    // Entry k's place takes the entry the k-th key came from: the moves follow each cycle of
+    // that permutation with one entry held aside, so no second list is needed.
+    std::array<uint16_t, kMaxWaitingEntries> from{};
     for (size_t k = 0; k < count; ++k) {
-        list.entries[k] = found[keys[k] & 0xFFFF];
+        from[k] = static_cast<uint16_t>(keys[k] & 0xFFFF);
+    }
+    for (size_t start = 0; start < count; ++start) {
+        if (from[start] == start) {
+            continue;
+        }
+        const WaitingEntry held = list.entries[start];
+        size_t place = start;
+        while (from[place] != start) {
+            const size_t source = from[place];
+            list.entries[place] = list.entries[source];
+            from[place] = static_cast<uint16_t>(place);
+            place = source;
+        }
+        list.entries[place] = held;
+        from[place] = static_cast<uint16_t>(place);
     }
 }
 
@@ -441,9 +459,13 @@ void sortByDaysAhead(WaitingList& list) {
 
 int16_t findWaitingEvents(int dayOnly, const Date& asked, const EventTable& events, WaitingList& list,
                           Reporter& reporter) {
-    WaitingEntry reset;
-    reset.eventIndex = kNoEvent;
-    list.entries.fill(reset);
+    // Every entry is reset: zero everywhere, then no event. Clearing the bytes first is several
+    // times faster than copying a reset entry into each of the 500 slots.
+    static_assert(std::is_trivially_copyable_v<WaitingEntry>);
+    std::memset(static_cast<void*>(list.entries.data()), 0, sizeof list.entries);
+    for (WaitingEntry& entry : list.entries) {
+        entry.eventIndex = kNoEvent;
+    }
     list.count = 0;
     if (!isCalendarDate(asked)) {
         return 0;

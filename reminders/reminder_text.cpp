@@ -5,7 +5,8 @@
 // minimum width with leading zeros, a minus sign counting towards it).
 #include "reminders/reminder_text.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cstring>
 
 #include "reminders/event_kinds.h"
 
@@ -25,9 +26,9 @@ public:
     LineWriter& operator=(const LineWriter&) = delete;
 
     LineWriter& text(std::string_view s) {
-        for (const char c : s) {
-            put(c);
-        }
+        const size_t n = std::min(s.size(), kLimit - m_length);
+        std::copy_n(s.data(), n, m_line.data() + m_length);
+        m_length += n;
         return *this;
     }
     LineWriter& put(char c) {
@@ -38,22 +39,32 @@ public:
     }
     // A decimal number with leading zeros up to `width` characters.
     LineWriter& number(int value, int width) {
-        char digits[12];
-        const unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-        const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-        const int count = static_cast<int>(end - digits) + (value < 0 ? 1 : 0);
+        if (width == 2 && value >= 0 && value < 100) {  // days, months, hours and minutes
+            return put(static_cast<char>('0' + value / 10)).put(static_cast<char>('0' + value % 10));
+        }
+        char digits[16];
+        char* const end = digits + sizeof digits;
+        char* first = end;
+        unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+        do {
+            *--first = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        for (int length = static_cast<int>(end - first) + (value < 0 ? 1 : 0); length < width && first > digits + 1;
+             ++length) {
+            *--first = '0';
+        }
         if (value < 0) {
-            put('-');
+            *--first = '-';
         }
-        for (int i = count; i < width; ++i) {
-            put('0');
-        }
-        return text(std::string_view(digits, static_cast<size_t>(end - digits)));
+        return text(std::string_view(first, static_cast<size_t>(end - first)));
     }
     // Blanks up to `width` characters, as "%-Ns" pads its text.
     LineWriter& padTo(size_t width) {
-        while (m_length < width && m_length < kLimit) {
-            put(' ');
+        const size_t to = std::min(width, kLimit);
+        if (m_length < to) {
+            std::memset(m_line.data() + m_length, ' ', to - m_length);
+            m_length = to;
         }
         return *this;
     }

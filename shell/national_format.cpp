@@ -5,6 +5,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 namespace kestal {
@@ -42,7 +43,28 @@ NationalSettings nationalSettingsFromDateFormat(const std::string& format) {
     return settings;
 }
 
+namespace {
+
+// True when the environment names the C locale (or its UTF-8 variant) for LC_TIME, whose date
+// format gives the defaults: asking the C library would only read locale files to say so.
+bool namesTheCLocale() {
+    const char* name = nullptr;
+    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        name = std::getenv(variable);
+        if (name != nullptr && *name != '\0') {
+            break;
+        }
+    }
+    const std::string_view value = name == nullptr ? "" : name;
+    return value.empty() || value == "C" || value == "POSIX" || value.starts_with("C.");
+}
+
+}  // namespace
+
 NationalSettings nationalSettingsFromLocale() {
+    if (namesTheCLocale()) {
+        return {};
+    }
     locale_t locale = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
     if (locale == static_cast<locale_t>(0)) {
         return {};

@@ -2,11 +2,12 @@
 // written out by hand.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "cli/commands.h"
 #include "core/event_file.h"
-#include "test_events.h"
+#include "tests/reminders/test_events.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestal {
@@ -143,6 +144,23 @@ TEST_F(ReminderCommands, CalendarColoursMarksOnATerminal) {
         std::getline(lines, firstRow);
     }
     EXPECT_EQ(firstRow, "          \x1b[7m  1!\x1b[0m \x1b[34m  2*\x1b[0m \x1b[33m  3#\x1b[0m \x1b[33m  4#\x1b[0m   5");
+}
+
+// The program itself, as built and linked: the date options reach the agenda, and code page
+// 850 text comes out as UTF-8.
+TEST_F(ReminderCommands, TheBuiltProgramPrintsTheAgenda) {
+    const std::string file = write({onceOff(Normal, 2, 1, 1998).warn(3).described("K\x94ln trip")});  // o-umlaut
+    const std::string command =
+        std::string(KESTAL_CLI_PATH) + " --date-order dmy --date-separator . agenda " + file + " --date 1997-12-30";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    EXPECT_EQ(::pclose(pipe), 0);
+    EXPECT_EQ(out, "Event on Friday, 02.01.1998:\nIn 3 days,\nK\xC3\xB6ln trip\n\n\n");
 }
 
 }  // namespace
