@@ -7,7 +7,7 @@
 
 #include "cli/commands.h"
 #include "core/event_file.h"
-#include "tests/reminders/test_events.h"
+#include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestal {
@@ -26,7 +26,7 @@ class ReminderCommands : public testing::Test {
 protected:
     std::string write(std::initializer_list<EventRecord> events) {
         auto database = std::make_unique<EventDatabase>();
-        const auto t = table(events);
+        const auto t = tableOf(events);
         database->events = *t;
         const std::string path = m_dir.file("events.CAL");
         EXPECT_TRUE(saveDatabase(path, *database, kCurrentFileVersion).ok);
@@ -48,8 +48,8 @@ protected:
 
 TEST_F(ReminderCommands, AgendaPrintsFiveLinesAnEntry) {
     const std::string file = write({
-        yearly(Birthday, 14, 7, 1960).warn(5).described("Anna's birthday"),
-        onceOff(Appointment, 11, 7, 1997).at(9, 5, 'a').described("Dr M\x81ller"),  // code page 850 u-umlaut
+        yearly(Birthday, 14, 7, 1960).warning(5).text("Anna's birthday"),
+        onceOff(Appointment, 11, 7, 1997).starts(9, 5, 'a').text("Dr M\x81ller"),  // code page 850 u-umlaut
     });
     const Outcome r = run(cli::runAgenda, {file});
     EXPECT_EQ(r.status, cli::kExitOk);
@@ -64,14 +64,14 @@ TEST_F(ReminderCommands, AgendaPrintsFiveLinesAnEntry) {
 }
 
 TEST_F(ReminderCommands, AgendaWithNothingWaiting) {
-    const std::string file = write({yearly(Birthday, 14, 7, 1960).warn(5)});
+    const std::string file = write({yearly(Birthday, 14, 7, 1960).warning(5)});
     const Outcome r = run(cli::runAgenda, {file, "--today-only"});
     EXPECT_EQ(r.status, cli::kExitOk);
     EXPECT_EQ(r.out, "No events waiting\n");
 }
 
 TEST_F(ReminderCommands, AgendaReportsABrokenIntervalOnStandardError) {
-    const std::string file = write({recurring(0, 1, 3, 1997).warn(3), onceOff(Normal, 11, 7, 1997).described("x")});
+    const std::string file = write({recurring(0, 1, 3, 1997).warning(3), onceOff(Normal, 11, 7, 1997).text("x")});
     const Outcome r = run(cli::runAgenda, {file});
     EXPECT_EQ(r.status, cli::kExitOk);
     EXPECT_EQ(r.out, "Event\nToday:\nx\n\n\n");
@@ -149,7 +149,7 @@ TEST_F(ReminderCommands, CalendarColoursMarksOnATerminal) {
 // The program itself, as built and linked: the date options reach the agenda, and code page
 // 850 text comes out as UTF-8.
 TEST_F(ReminderCommands, TheBuiltProgramPrintsTheAgenda) {
-    const std::string file = write({onceOff(Normal, 2, 1, 1998).warn(3).described("K\x94ln trip")});  // o-umlaut
+    const std::string file = write({onceOff(Normal, 2, 1, 1998).warning(3).text("K\x94ln trip")});  // o-umlaut
     const std::string command =
         std::string(KESTAL_CLI_PATH) + " --date-order dmy --date-separator . agenda " + file + " --date 1997-12-30";
     FILE* pipe = ::popen(command.c_str(), "r");

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "reminders/calendar_marks.h"
-#include "test_events.h"
+#include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestal {
@@ -148,7 +148,7 @@ TEST(CalendarMarks, MarksEventsByTheirRules) {
 }
 
 TEST(CalendarMarks, ReportsAZeroIntervalOncePerEventAndMonth) {
-    const auto events = table({recurring(0, 1, 3, 1997), onceOff(Normal, 5, 3, 1997), recurring(0, 9, 9, 1999)});
+    const auto events = tableOf({recurring(0, 1, 3, 1997), onceOff(Normal, 5, 3, 1997), recurring(0, 9, 9, 1999)});
     CalendarGrid grid;
     RecordingReporter reporter;
     markDays(3, 1997, kFarAway, *events, grid, reporter);
@@ -159,7 +159,7 @@ TEST(CalendarMarks, ReportsAZeroIntervalOncePerEventAndMonth) {
 }
 
 TEST(CalendarMarks, AMonthOutsideTheYearGivesAnEmptyGrid) {
-    const auto events = table({recurring(0, 1, 3, 1997), weekly(2)});
+    const auto events = tableOf({recurring(0, 1, 3, 1997), weekly(2)});
     for (const int month : {0, 13, -1, 32767}) {
         SCOPED_TRACE(month);
         CalendarGrid grid;
@@ -183,8 +183,8 @@ TEST(CalendarMarks, OddFieldsGiveMarksInsideTheGrid) {
     for (const char period : periods) {
         for (const int day : values) {
             for (const int month : values) {
-                Ev e(period, n % 2 == 0 ? 'H' : 'D', day, month, values[n % 12]);
-                e.lasting(values[(n / 3) % 12]).every(values[(n / 5) % 12]);
+                EventBuilder e(period, n % 2 == 0 ? 'H' : 'D', day, month, values[n % 12]);
+                e.lasting(values[(n / 3) % 12]).interval(values[(n / 5) % 12]);
                 events->slots[static_cast<size_t>(n++ % kMaxEvents)] = e;
             }
         }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "reminders/occurrence_engine.h"
-#include "test_events.h"
+#include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestal {
@@ -121,30 +121,30 @@ TEST(OccurrenceEngine, FindsTheFurtherDaysOfEventsOfSeveralDays) {
 TEST(OccurrenceEngine, FindsWeeklyAndRecurringEventsInTheirWindows) {
     runCases({
         {"weekly: the coming Tuesday",
-         {weekly(3).warn(6)},
+         {weekly(3).warning(6)},
          0,
          {14, 7, 1997},
          {{0, 1, 1997, 0, {15, 7, 1997}, "Tuesday"}}},
         {"weekly: the asked Tuesday",
-         {weekly(3).warn(6)},
+         {weekly(3).warning(6)},
          0,
          {15, 7, 1997},
          {{0, 0, 1997, 0, {15, 7, 1997}, "Tuesday"}}},
-        {"weekly day only: not on Monday", {weekly(3).warn(6)}, 1, {14, 7, 1997}, {}},
+        {"weekly day only: not on Monday", {weekly(3).warning(6)}, 1, {14, 7, 1997}, {}},
         {"weekly day only: on Tuesday",
-         {weekly(3).warn(6)},
+         {weekly(3).warning(6)},
          1,
          {15, 7, 1997},
          {{0, 0, 1997, 0, {15, 7, 1997}, "Tuesday"}}},
         {"weekly across the year end",
-         {weekly(6).warn(20)},
+         {weekly(6).warning(20)},
          0,
          {25, 12, 1997},
          {{0, 1, 1997, 0, {26, 12, 1997}, "Friday"},
           {0, 8, 1998, 0, {2, 1, 1998}, "Friday"},
           {0, 15, 1998, 0, {9, 1, 1998}, "Friday"}}},
         {"weekday 10 is a Tuesday",
-         {weekly(10).warn(13)},
+         {weekly(10).warning(13)},
          0,
          {14, 7, 1997},
          {{0, 1, 1997, 0, {15, 7, 1997}, "Tuesday"}, {0, 8, 1997, 0, {22, 7, 1997}, "Tuesday"}}},
@@ -155,32 +155,32 @@ TEST(OccurrenceEngine, FindsWeeklyAndRecurringEventsInTheirWindows) {
          {{0, 0, 1997, 0, {13, 7, 1997}, "Sunday"}}},
         {"weekday 0 is not a Saturday", {weekly(0), weekly(-1)}, 1, {19, 7, 1997}, {}},
         {"negative warning days still give the day itself",
-         {weekly(3).warn(-4)},
+         {weekly(3).warning(-4)},
          0,
          {15, 7, 1997},
          {{0, 0, 1997, 0, {15, 7, 1997}, "Tuesday"}}},
         {"recurring: two days ahead",
-         {recurring(10, 1, 3, 1997).warn(2)},
+         {recurring(10, 1, 3, 1997).warning(2)},
          0,
          {9, 3, 1997},
          {{0, 2, 1997, 0, {11, 3, 1997}, "Tuesday"}}},
         {"recurring: the first day ahead",
-         {recurring(10, 1, 3, 1997).warn(2)},
+         {recurring(10, 1, 3, 1997).warning(2)},
          0,
          {27, 2, 1997},
          {{0, 2, 1997, 0, {1, 3, 1997}, "Saturday"}}},
-        {"recurring: nothing before the first day", {recurring(10, 1, 3, 1997).warn(2)}, 0, {19, 2, 1997}, {}},
+        {"recurring: nothing before the first day", {recurring(10, 1, 3, 1997).warning(2)}, 0, {19, 2, 1997}, {}},
         {"recurring: over 29 February",
-         {recurring(7, 1, 2, 2024).warn(10)},
+         {recurring(7, 1, 2, 2024).warning(10)},
          0,
          {27, 2, 2024},
          {{0, 2, 2024, 0, {29, 2, 2024}, "Thursday"}, {0, 9, 2024, 0, {7, 3, 2024}, "Thursday"}}},
         {"recurring: a negative interval counts as its size",
-         {recurring(-10, 1, 3, 1997).warn(2)},
+         {recurring(-10, 1, 3, 1997).warning(2)},
          0,
          {9, 3, 1997},
          {{0, 2, 1997, 0, {11, 3, 1997}, "Tuesday"}}},
-        {"recurring: day only has no window", {recurring(10, 1, 3, 1997).warn(2)}, 1, {9, 3, 1997}, {}},
+        {"recurring: day only has no window", {recurring(10, 1, 3, 1997).warning(2)}, 1, {9, 3, 1997}, {}},
     });
 }
 
@@ -189,17 +189,17 @@ TEST(OccurrenceEngine, FindsTheNthWeekdayOfTheMonth) {
         {"second Monday on its day", {special(2, 2)}, 1, {14, 7, 1997}, {{0, 0, 1997, 0, {14, 7, 1997}, "Monday"}}},
         {"first Monday is not the second", {special(2, 2)}, 1, {7, 7, 1997}, {}},
         {"second Monday a week ahead",
-         {special(2, 2).warn(7)},
+         {special(2, 2).warning(7)},
          0,
          {7, 7, 1997},
          {{0, 7, 1997, 0, {14, 7, 1997}, "Monday"}}},
         {"a fifth Monday only where a month has one",
-         {special(5, 2).warn(99).lasting(2)},
+         {special(5, 2).warning(99).lasting(2)},
          0,
          {1, 7, 1997},
          {{0, 90, 1997, 1, {29, 9, 1997}, "Monday"}}},
         {"weekday 8, week 0 and week 6 never occur",
-         {special(2, 8).warn(40), special(0, 2).warn(40), special(6, 2).warn(40)},
+         {special(2, 8).warning(40), special(0, 2).warning(40), special(6, 2).warning(40)},
          0,
          {1, 7, 1997},
          {}},
@@ -209,82 +209,82 @@ TEST(OccurrenceEngine, FindsTheNthWeekdayOfTheMonth) {
 TEST(OccurrenceEngine, WarnsOfDatedEventsWithinTheirWarningDays) {
     runCases({
         {"once-off event in the new year",
-         {onceOff(Normal, 2, 1, 1998).warn(3)},
+         {onceOff(Normal, 2, 1, 1998).warning(3)},
          0,
          {30, 12, 1997},
          {{0, 3, 1998, 0, {}, "Friday"}}},
-        {"once-off event of this year is past", {onceOff(Normal, 10, 1, 1997).warn(20)}, 0, {30, 12, 1997}, {}},
+        {"once-off event of this year is past", {onceOff(Normal, 10, 1, 1997).warning(20)}, 0, {30, 12, 1997}, {}},
         {"monthly event early next month",
-         {monthly(Normal, 3).warn(5)},
+         {monthly(Normal, 3).warning(5)},
          0,
          {30, 4, 1997},
          {{0, 3, 1997, 0, {3, 5, 1997}, "Saturday"}}},
         {"monthly event twice in a long window",
-         {monthly(Normal, 15).warn(60)},
+         {monthly(Normal, 15).warning(60)},
          0,
          {20, 4, 1997},
          {{0, 25, 1997, 0, {15, 5, 1997}, "Thursday"}, {0, 56, 1997, 0, {15, 6, 1997}, "Sunday"}}},
         {"monthly event after a short month is still on its day",
-         {monthly(Normal, 15).warn(60)},
+         {monthly(Normal, 15).warning(60)},
          0,
          {20, 3, 1997},
          {{0, 26, 1997, 0, {15, 4, 1997}, "Tuesday"}, {0, 56, 1997, 0, {15, 5, 1997}, "Thursday"}}},
         {"monthly 31st skips the months without one",
-         {monthly(Normal, 31).warn(40)},
+         {monthly(Normal, 31).warning(40)},
          0,
          {25, 4, 1997},
          {{0, 36, 1997, 0, {31, 5, 1997}, "Saturday"}}},
         {"monthly event in the new year",
-         {monthly(Normal, 15).warn(40)},
+         {monthly(Normal, 15).warning(40)},
          0,
          {20, 12, 1997},
          {{0, 26, 1998, 0, {15, 1, 1998}, "Thursday"}}},
         {"birthday warned of before its first year",
-         {yearly(Birthday, 14, 7, 1960).warn(5)},
+         {yearly(Birthday, 14, 7, 1960).warning(5)},
          0,
          {11, 7, 1959},
          {{0, 3, 1959, 0, {}, "Tuesday"}}},
         {"29 February in a common year is warned of two days before",
-         {yearly(Birthday, 29, 2, 1980).warn(3)},
+         {yearly(Birthday, 29, 2, 1980).warning(3)},
          0,
          {27, 2, 1997},
          {{0, 2, 1997, 0, {}, "Saturday"}}},
         {"29 February in a common year: tomorrow on the 28th",
-         {yearly(Birthday, 29, 2, 1980).warn(3)},
+         {yearly(Birthday, 29, 2, 1980).warning(3)},
          0,
          {28, 2, 1997},
          {{0, 1, 1997, 0, {}, "Saturday"}}},
         {"29 February in a leap year is on its day",
-         {yearly(Birthday, 29, 2, 1980).warn(3)},
+         {yearly(Birthday, 29, 2, 1980).warning(3)},
          0,
          {29, 2, 1996},
          {{0, 0, 1996}}},
         {"window from a common year over a leap February",
-         {yearly(Normal, 5, 3, 0).warn(99)},
+         {yearly(Normal, 5, 3, 0).warning(99)},
          0,
          {20, 12, 2023},
          {{0, 76, 2024, 0, {}, "Tuesday"}}},
         {"window from a leap year over a common February",
-         {yearly(Normal, 5, 3, 0).warn(99)},
+         {yearly(Normal, 5, 3, 0).warning(99)},
          0,
          {20, 12, 2024},
          {{0, 75, 2025, 0, {}, "Wednesday"}}},
         {"an event of several days ahead is continuing",
-         {onceOff(Holiday, 20, 7, 1997).warn(10).lasting(14)},
+         {onceOff(Holiday, 20, 7, 1997).warning(10).lasting(14)},
          0,
          {14, 7, 1997},
          {{0, 6, 1997, 1, {}, "Sunday"}}},
-        {"no window on a day-only query", {yearly(Birthday, 15, 7, 1960).warn(3)}, 1, {14, 7, 1997}, {}},
+        {"no window on a day-only query", {yearly(Birthday, 15, 7, 1960).warning(3)}, 1, {14, 7, 1997}, {}},
     });
 }
 
 TEST(OccurrenceEngine, SortsByDaysAheadKeepingTheOrderFound) {
     const std::vector<EventRecord> events = {
-        onceOff(Normal, 17, 7, 1997).warn(5),   // window: 3 days ahead
-        weekly(5).warn(6),                      // Thursday: 3 days ahead
+        onceOff(Normal, 17, 7, 1997).warning(5),   // window: 3 days ahead
+        weekly(5).warning(6),                      // Thursday: 3 days ahead
         onceOff(Normal, 14, 7, 1997),           // on the day
-        special(3, 5).warn(5),                  // third Thursday: 3 days ahead
-        yearly(Birthday, 15, 7, 1960).warn(3),  // window: tomorrow
+        special(3, 5).warning(5),                  // third Thursday: 3 days ahead
+        yearly(Birthday, 15, 7, 1960).warning(3),  // window: tomorrow
     };
     runCases({
         {"whole window: by days ahead, then by pass",
@@ -340,14 +340,14 @@ TEST(OccurrenceEngine, GivesEveryEntryTheLabelOfItsType) {
     };
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.period << c.type);
-        const auto events = table({Ev(c.period, c.type, 14, 7, 1997).custom("Name day")});
+        const auto events = tableOf({EventBuilder(c.period, c.type, 14, 7, 1997).custom("Name day")});
         auto list = std::make_unique<WaitingList>();
         SilentReporter reporter;
         ASSERT_EQ(findWaitingEvents(1, {14, 7, 1997}, *events, *list, reporter), 1);
         EXPECT_EQ(std::string(list->entries[0].typeLabel.data()), c.label);
     }
     // A custom name that fills its field without a terminator is taken whole.
-    auto events = table({onceOff(Custom, 14, 7, 1997)});
+    auto events = tableOf({onceOff(Custom, 14, 7, 1997)});
     events->slots[0].customType.fill('x');
     auto list = std::make_unique<WaitingList>();
     SilentReporter reporter;
@@ -356,7 +356,7 @@ TEST(OccurrenceEngine, GivesEveryEntryTheLabelOfItsType) {
 }
 
 TEST(OccurrenceEngine, ReportsAZeroIntervalOnEveryCall) {
-    const auto events = table({recurring(0, 1, 3, 1997).warn(5), onceOff(Normal, 14, 7, 1997)});
+    const auto events = tableOf({recurring(0, 1, 3, 1997).warning(5), onceOff(Normal, 14, 7, 1997)});
     auto list = std::make_unique<WaitingList>();
     RecordingReporter reporter;
     EXPECT_EQ(findWaitingEvents(1, {14, 7, 1997}, *events, *list, reporter), 1);
@@ -371,11 +371,11 @@ TEST(OccurrenceEngine, ReportsAZeroIntervalOnEveryCall) {
 }
 
 TEST(OccurrenceEngine, EveryCallStartsFromAnEmptyList) {
-    const auto events = table({weekly(3).warn(99).lasting(2)});
+    const auto events = tableOf({weekly(3).warning(99).lasting(2)});
     auto list = std::make_unique<WaitingList>();
     SilentReporter reporter;
     ASSERT_EQ(findWaitingEvents(0, {14, 7, 1997}, *events, *list, reporter), 15);
-    const auto empty = table({});
+    const auto empty = tableOf({});
     EXPECT_EQ(findWaitingEvents(0, {14, 7, 1997}, *empty, *list, reporter), 0);
     EXPECT_EQ(list->count, 0);
     for (const WaitingEntry& entry : list->entries) {
@@ -393,7 +393,7 @@ TEST(OccurrenceEngine, KeepsTheFirstFiveHundredOccurrencesFound) {
     // in their window: only the first 125 weekly events find room.
     auto events = std::make_unique<EventTable>();
     for (int i = 0; i < 250; ++i) {
-        events->slots[static_cast<size_t>(i)] = weekly(2).warn(13);
+        events->slots[static_cast<size_t>(i)] = weekly(2).warning(13);
         events->slots[static_cast<size_t>(i + 250)] = onceOff(Normal, 14, 7, 1997);
     }
     events->eventCount = 500;
@@ -417,7 +417,7 @@ TEST(OccurrenceEngine, KeepsTheFirstFiveHundredOccurrencesFound) {
 }
 
 TEST(OccurrenceEngine, AnAskedDateThatIsNoDayGivesNothing) {
-    const auto events = table({weekly(3).warn(6), monthly(Normal, 31).warn(10), onceOff(Normal, 31, 4, 1997)});
+    const auto events = tableOf({weekly(3).warning(6), monthly(Normal, 31).warning(10), onceOff(Normal, 31, 4, 1997)});
     const Date dates[] = {{31, 4, 1997}, {0, 5, 1997}, {1, 13, 1997}, {1, 0, 1997}, {-3, -3, -3}, {29, 2, 1997}};
     for (const Date& asked : dates) {
         SCOPED_TRACE(testing::Message() << asked.day << "." << asked.month << "." << asked.year);
@@ -430,14 +430,14 @@ TEST(OccurrenceEngine, AnAskedDateThatIsNoDayGivesNothing) {
 TEST(OccurrenceEngine, EventsWithDatesThatNameNoDayNeverOccur) {
     runCases({
         {"day 0 and month 13 of dated events",
-         {onceOff(Normal, 0, 3, 1997).warn(10).lasting(3), yearly(Holiday, 5, 13, 0).warn(60).lasting(3),
-          yearly(Holiday, 5, 0, 0).warn(60).lasting(3), monthly(Normal, 0).warn(60), monthly(Normal, 40).warn(60),
-          recurring(3, 0, 3, 1997).warn(9), recurring(3, 1, 13, 1996).warn(9), yearly(Birthday, -5, 2, 0).warn(9)},
+         {onceOff(Normal, 0, 3, 1997).warning(10).lasting(3), yearly(Holiday, 5, 13, 0).warning(60).lasting(3),
+          yearly(Holiday, 5, 0, 0).warning(60).lasting(3), monthly(Normal, 0).warning(60), monthly(Normal, 40).warning(60),
+          recurring(3, 0, 3, 1997).warning(9), recurring(3, 1, 13, 1996).warning(9), yearly(Birthday, -5, 2, 0).warning(9)},
          0,
          {1, 3, 1997},
          {}},
         {"the 31st of a month of 30 days counts as the 1st after it",
-         {yearly(Normal, 31, 4, 0).warn(5)},
+         {yearly(Normal, 31, 4, 0).warning(5)},
          0,
          {28, 4, 1997},
          {{0, 3, 1997, 0, {}, "Thursday"}}},
@@ -455,8 +455,8 @@ TEST(OccurrenceEngine, OddFieldsKeepEntriesInsideTheirWindows) {
     for (const char period : periods) {
         for (const int day : values) {
             for (const int month : values) {
-                Ev e(period, n % 3 == 0 ? 'B' : 'H', day, month, n % 5 == 0 ? 0 : 1997);
-                e.warn(warnings[n % 4]).lasting(values[(n / 4) % 12]).every(values[(n / 7) % 12]);
+                EventBuilder e(period, n % 3 == 0 ? 'B' : 'H', day, month, n % 5 == 0 ? 0 : 1997);
+                e.warning(warnings[n % 4]).lasting(values[(n / 4) % 12]).interval(values[(n / 7) % 12]);
                 events->slots[static_cast<size_t>(n % kMaxEvents)] = e;
                 if (++n % kMaxEvents == 0 || n == 8 * 12 * 12) {
                     events->eventCount = static_cast<int16_t>((n - 1) % kMaxEvents + 1);

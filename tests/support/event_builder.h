@@ -23,6 +23,12 @@ public:
         m_event.period = 'O';
         m_event.eventType = 'N';
     }
+    EventBuilder(char period, char type, int day, int month, int year) {
+        m_event.duration = 1;
+        m_event.period = period;
+        m_event.eventType = type;
+        date(day, month, year);
+    }
     EventBuilder& date(int day, int month, int year) {
         m_event.day = static_cast<int16_t>(day);
         m_event.month = static_cast<int16_t>(month);
@@ -53,8 +59,13 @@ public:
         m_event.duration = static_cast<int16_t>(days);
         return *this;
     }
+    // A recurring event every so many days.
     EventBuilder& every(int days) {
         m_event.period = 'R';
+        return interval(days);
+    }
+    // Only the interval, whatever the period.
+    EventBuilder& interval(int days) {
         m_event.recurDays = static_cast<int16_t>(days);
         return *this;
     }
@@ -71,10 +82,31 @@ public:
         return *this;
     }
     operator EventRecord() const { return m_event; }  // NOLINT: a builder reads best converting implicitly
+    const EventRecord& record() const { return m_event; }
 
 private:
     EventRecord m_event;
 };
+
+// Events of each period as a test reads them:
+//   tableOf({yearly(EventTypeCode::Birthday, 14, 7, 1960).warning(5), weekly(3).warning(6)})
+inline EventBuilder onceOff(EventTypeCode type, int day, int month, int year) {
+    return EventBuilder('O', code(type), day, month, year);
+}
+inline EventBuilder yearly(EventTypeCode type, int day, int month, int year) {
+    return EventBuilder('Y', code(type), day, month, year);
+}
+inline EventBuilder monthly(EventTypeCode type, int day) { return EventBuilder('M', code(type), day, 1, 0); }
+// weekday: 1 = Sunday .. 7 = Saturday, kept in `month`.
+inline EventBuilder weekly(int weekday, EventTypeCode type = EventTypeCode::Normal) {
+    return EventBuilder('W', code(type), 0, weekday, 0);
+}
+inline EventBuilder special(int week, int weekday, EventTypeCode type = EventTypeCode::Normal) {
+    return EventBuilder('S', code(type), week, weekday, 0);
+}
+inline EventBuilder recurring(int days, int day, int month, int year, EventTypeCode type = EventTypeCode::Normal) {
+    return EventBuilder('R', code(type), day, month, year).every(days);
+}
 
 inline std::unique_ptr<EventTable> tableOf(const std::vector<EventRecord>& events) {
     auto table = std::make_unique<EventTable>();
