@@ -18,6 +18,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/reminder_output.h"
 #include "core/codepage.h"
 #include "core/text_field.h"
 #include "reminders/reminder_text.h"
@@ -47,18 +48,7 @@ public:
     }
 
     void showWaitingEvents(AppState& state) override {
-        std::string out;
-        ReminderText text;
-        for (int k = 0; k < state.waiting.count; ++k) {
-            composeReminder(k, state.waiting.entries[static_cast<size_t>(k)].eventIndex, state.waiting,
-                            state.database.events, state.dateFormat, text);
-            for (const auto* line : {&text.headingLine, &text.whenLine, &text.descriptionLine, &text.noteLine}) {
-                out += toUtf8(dropTrailingBlanks(readField(*line)));
-                out += '\n';
-            }
-            out += '\n';
-        }
-        m_context.out << out;
+        writeReminders(m_context.out, state.waiting, state.database.events, state.dateFormat);
     }
 
     bool confirmProgram(AppState&, int, const ProgramRecord& record) override {

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "cli/reminder_output.h"
 #include "core/codepage.h"
 #include "core/event_file.h"
 #include "core/text_field.h"
@@ -20,24 +21,7 @@ namespace kestal::cli {
 namespace {
 
 constexpr std::string_view kAgendaUsage = "agenda FILE [--date YYYY-MM-DD] [--today-only]";
-// The agenda goes out in pieces of about this size, so 500 reminders never sit in memory at once.
-constexpr size_t kOutputChunk = 16 * 1024;
 constexpr std::string_view kCalendarUsage = "calendar FILE [--month M --year Y] [--date YYYY-MM-DD]";
-
-// Record text as UTF-8. Most lines are plain ASCII, which is the same in both, and need no
-// converter at all.
-void appendShown(std::string& out, std::string_view cp850) {
-    unsigned char any = 0;
-    for (const char c : cp850) {
-        any |= static_cast<unsigned char>(c);
-    }
-    out += (any & 0x80) != 0 ? toUtf8(cp850) : cp850;
-}
-
-template <size_t N>
-std::string_view lineText(const std::array<char, N>& line) {
-    return dropTrailingBlanks(std::string_view(line.data(), strnlen(line.data(), N)));
-}
 
 // The asked day: --date, else today. std::nullopt when --date is not a date.
 std::optional<Date> askedDate(Context& context, const std::optional<std::string>& date) {
@@ -134,26 +118,10 @@ int runAgenda(Context& context, Arguments& args) {
     auto list = std::make_unique<WaitingList>();
     StreamReporter reporter(context.err);
     const int16_t count = findWaitingEvents(todayOnly ? 1 : 0, *asked, database->events, *list, reporter);
-    std::string out;
-    out.reserve(kOutputChunk + 1024);
     if (count == 0 && result >= 0) {
-        out = "No events waiting\n";
+        context.out << "No events waiting\n";
     }
-    ReminderText text;
-    for (int k = 0; k < count; ++k) {
-        composeReminder(k, list->entries[static_cast<size_t>(k)].eventIndex, *list, database->events, context.format,
-                        text);
-        for (const auto* line : {&text.headingLine, &text.whenLine, &text.descriptionLine, &text.noteLine}) {
-            appendShown(out, lineText(*line));
-            out += '\n';
-        }
-        out += '\n';
-        if (out.size() >= kOutputChunk) {
-            context.out << out;
-            out.clear();
-        }
-    }
-    context.out << out;
+    writeReminders(context.out, *list, database->events, context.format);
     return result < 0 ? kExitLoadFailed : kExitOk;
 }
 

@@ -92,6 +92,14 @@ size_t utf8SequenceLength(std::string_view text) {
 }  // namespace
 
 std::string toUtf8(std::string_view cp850) {
+    // Most record text is plain ASCII, which is the same in both and needs no converter.
+    unsigned char any = 0;
+    for (const char c : cp850) {
+        any |= static_cast<unsigned char>(c);
+    }
+    if ((any & 0x80) == 0) {
+        return std::string(cp850);
+    }
     thread_local Converter converter("UTF-8", "CP850");
     return converter.convert(cp850, [](std::string_view) { return size_t{1}; });
 }
