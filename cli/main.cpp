@@ -9,6 +9,8 @@
 
 #include "cli/commands.h"
 #include "shell/national_format.h"
+#include "shell/profile.h"
+#include "shell/settings.h"
 
 namespace kestal::cli {
 namespace {
@@ -57,7 +59,7 @@ bool readDateOptions(std::vector<std::string_view>& args, NationalSettings& nati
 
 int run(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    NationalSettings national = nationalSettingsFromLocale();
+    NationalSettings national = readNationalSettings(Profile(Profile::defaultPath()), nationalSettingsFromLocale());
     if (!readDateOptions(args, national) || args.empty()) {
         printUsage(std::cerr);
         return kExitUsage;
@@ -78,4 +80,6 @@ int run(int argc, char** argv) {
 }  // namespace
 }  // namespace kestal::cli
 
-int main(int argc, char** argv) { return kestal::cli::run(argc, argv); }
+int main(int argc, char** argv) {
+    return kestal::cli::run(argc, argv);
+}

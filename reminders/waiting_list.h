@@ -15,14 +15,14 @@ constexpr int kTypeLabelWidth = 30;
 
 struct WaitingEntry {
     int16_t eventIndex = 0;
-    int16_t daysAhead = 0;    // days from the asked date to the occurrence
-    int16_t year = 0;         // year of the occurrence, for ages and printed dates
-    int16_t continuing = 0;   // 1 when the event lasts more than one day
+    int16_t daysAhead = 0;   // days from the asked date to the occurrence
+    int16_t year = 0;        // year of the occurrence, for ages and printed dates
+    int16_t continuing = 0;  // 1 when the event lasts more than one day
     int16_t occurrenceDay = 0;
     int16_t occurrenceMonth = 0;
     int16_t occurrenceYear = 0;
-    std::array<char, kWeekdayLabelWidth> weekday{};   // terminated text
-    std::array<char, kTypeLabelWidth> typeLabel{};    // terminated text
+    std::array<char, kWeekdayLabelWidth> weekday{};  // terminated text
+    std::array<char, kTypeLabelWidth> typeLabel{};   // terminated text
 };
 
 struct WaitingList {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/date_format.h"
+#include "core/list_operations.h"
 #include "core/tables.h"
 #include "reminders/waiting_list.h"
 
@@ -32,13 +33,11 @@ struct AppState {
 
     std::string commandArgument;  // the first command-line argument
 
-    // The one-event undelete buffer.
-    EventRecord deletedEvent;
-    int16_t deletedEventHeld = 0;
+    // The one-event undelete buffer (`deletedEvent`, `deletedEventHeld`).
+    UndeleteBuffer undelete;
 
-    // The search state of Find and Find next: the text in upper case and the last hit.
-    std::string searchText;
-    int16_t lastFound = -1;
+    // The search state of Find and Find next (`searchText` in upper case, `lastFound`).
+    SearchState search;
 
     // The shell's flags and small values.
     bool unsavedChanges = false;

@@ -3,12 +3,18 @@
 // exactly as the program names them, spaces included ("Data Location=/home/a/events.CAL").
 // A write re-reads the file under a lock and changes only its own key, then replaces the file
 // atomically, so two Kestal processes writing at once lose nothing. A profile that cannot be
-// read counts as empty: every key is missing.
+// read counts as empty: every key is missing. A damaged line counts as missing too; the lines
+// around it still count, and a write keeps it as it stands.
+//
+// Values are one line of text each, taken as they stand after the first '=' (or ':') with the
+// blanks around them dropped: a ';' or '#' inside a value is part of the value.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/atomic_file.h"
 
@@ -16,6 +22,9 @@ namespace kestal {
 
 constexpr std::string_view kProfileApplication = "Kestal";
 constexpr std::string_view kNationalApplication = "PM_National";
+
+// A profile larger than this is not read (every key is missing) and not written.
+constexpr size_t kMaxProfileSize = 1024 * 1024;
 
 class Profile {
 public:
@@ -31,13 +40,31 @@ public:
 
     // The key's text read as an integer the way the profile always has (leading blanks, an
     // optional sign and digits; anything else reads as 0); the default when the key is missing.
+    // Values beyond the range of int are held at its ends.
     int queryInt(std::string_view section, std::string_view key, int defaultValue) const;
 
-    // Stores the key's text, creating the folder and the file when needed.
+    // Stores the key's text, creating the folder and the file when needed. Fails, and leaves
+    // the file as it was, when the value holds a line break or a NUL, when the file exists but
+    // cannot be read (writing it would lose its other keys), or when it cannot be replaced.
     WriteResult writeString(std::string_view section, std::string_view key, std::string_view value);
 
 private:
     std::string m_path;
 };
+
+// The profile's text as the store sees it, for the store itself and its fuzz target.
+using ProfileEntries = std::map<std::pair<std::string, std::string>, std::string, std::less<>>;
+
+// Every (section, key) of the text with its value; of a key given twice the last counts.
+ProfileEntries parseProfileText(std::string_view text);
+
+// The text with the key set to the value: its first line in the section takes the new value and
+// later lines of the same key are dropped; a missing key is added after the section's last key,
+// a missing section at the end. Every other line stays byte for byte.
+std::string setProfileKey(std::string_view text, std::string_view section, std::string_view key,
+                          std::string_view value);
+
+// The profile's integer conversion of a stored text (see Profile::queryInt).
+int profileInteger(std::string_view text);
 
 }  // namespace kestal

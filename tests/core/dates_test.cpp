@@ -15,11 +15,10 @@ TEST(Dates, DayNumbersAndWeekdaysOfKnownDays) {
         std::string_view weekday;
     };
     const Case cases[] = {
-        {{1, 1, 1900}, 1, "Monday"},          {{31, 12, 1899}, 0, "Sunday"},
-        {{1, 1, 1896}, -1460, "Wednesday"},   {{1, 1, 2000}, 36525, "Saturday"},
-        {{28, 2, 1900}, 59, "Wednesday"},     {{1, 3, 1900}, 60, "Thursday"},
-        {{29, 2, 1904}, 1520, "Monday"},      {{1, 3, 1904}, 1521, "Tuesday"},
-        {{22, 12, 2026}, 46377, "Tuesday"},   {{1, 3, 2000}, 36585, "Wednesday"},
+        {{1, 1, 1900}, 1, "Monday"},        {{31, 12, 1899}, 0, "Sunday"},    {{1, 1, 1896}, -1460, "Wednesday"},
+        {{1, 1, 2000}, 36525, "Saturday"},  {{28, 2, 1900}, 59, "Wednesday"}, {{1, 3, 1900}, 60, "Thursday"},
+        {{29, 2, 1904}, 1520, "Monday"},    {{1, 3, 1904}, 1521, "Tuesday"},  {{22, 12, 2026}, 46377, "Tuesday"},
+        {{1, 3, 2000}, 36585, "Wednesday"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.date.day << "." << c.date.month << "." << c.date.year);
@@ -96,7 +95,7 @@ TEST(DateFormat, NationalSettingsMapToOrderAndSeparator) {
         std::string_view printed;  // 5 March 1997
     };
     const Case cases[] = {
-        {1, ".", 0, '.', "05.03.1997"}, {0, "/", 1, '/', "03/05/1997"}, {2, "-", 1, '-', "03-05-1997"},
+        {1, ".", 0, '.', "05.03.1997"}, {0, "/", 1, '/', "03/05/1997"},  {2, "-", 1, '-', "03-05-1997"},
         {0, "", 1, '-', "03-05-1997"},  {7, "::", 7, ':', "03:05:1997"},
     };
     for (const Case& c : cases) {

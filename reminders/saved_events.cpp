@@ -1,0 +1,52 @@
+// The saved-events file; see saved_events.h.
+#include "reminders/saved_events.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/event_line.h"
+
+namespace kestal {
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool appendSavedEvent(const std::string& path, const EventRecord& event, const DateFormat& format, Reporter& reporter) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        reporter.error(kSaveRemovedEventError);
+        return false;
+    }
+    // A line that could not be written whole is a failure too, not a silent loss.
+    const bool written = writeAll(fd, eventLine(event, format));
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        reporter.error(kSaveRemovedEventError);
+        return false;
+    }
+    return true;
+}
+
+void SavedEventsFile::eventRemoved(const EventRecord& event) {
+    if (m_saveRemovedData == 1) {
+        appendSavedEvent(m_saveFile, event, m_format, m_reporter);
+    }
+}
+
+}  // namespace kestal

@@ -1,0 +1,358 @@
+// The user profile store; see profile.h. inih reads the text; the writer below edits the text
+// line by line and tells lines apart exactly as inih does, so that what it writes is what the
+// next read finds.
+#include "shell/profile.h"
+
+#include <fcntl.h>
+#include <ini.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+namespace kestal {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// inih keeps the first 49 bytes of a section's name.
+constexpr size_t kSectionNameLimit = 49;
+
+// inih's defaults cut long lines and take "a ;b" as a value with a comment and an indented line
+// as the continuation of the key before it; none of that suits paths, so all three are off.
+void configureParser() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ini_use_stack = false;
+        ini_allow_realloc = true;
+        ini_max_line = static_cast<int>(kMaxProfileSize) + 3;
+        ini_allow_inline_comments = false;
+        ini_allow_multiline = false;
+    });
+}
+
+bool isSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string_view strip(std::string_view text) {
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// One line of the text with its line break ("\n", or nothing on a last line without one).
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const size_t length = end == std::string_view::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+    return lines;
+}
+
+// What a line says, for the line as inih sees it: up to its first NUL, without the byte order
+// mark on the first line.
+std::string_view visiblePart(std::string_view line, bool firstLine) {
+    if (!line.empty() && line.back() == '\n') {
+        line.remove_suffix(1);
+    }
+    line = line.substr(0, line.find('\0'));
+    if (firstLine && line.starts_with(kByteOrderMark)) {
+        line.remove_prefix(kByteOrderMark.size());
+    }
+    return line;
+}
+
+struct LineMeaning {
+    enum Kind { kOther, kSection, kKey } kind = kOther;
+    std::string_view name;
+};
+
+LineMeaning meaningOf(std::string_view line, bool firstLine) {
+    const std::string_view text = strip(visiblePart(line, firstLine));
+    if (text.empty() || text.front() == ';' || text.front() == '#') {
+        return {};
+    }
+    if (text.front() == '[') {
+        const size_t close = text.find(']');
+        if (close == std::string_view::npos) {
+            return {};
+        }
+        return {LineMeaning::kSection, text.substr(1, std::min(close - 1, kSectionNameLimit))};
+    }
+    const size_t separator = text.find_first_of("=:");
+    if (separator == std::string_view::npos) {
+        return {};
+    }
+    return {LineMeaning::kKey, strip(text.substr(0, separator))};
+}
+
+int storeEntry(void* user, const char* section, const char* key, const char* value) {
+    auto& entries = *static_cast<ProfileEntries*>(user);
+    entries[{section, key}] = value;
+    return 1;
+}
+
+std::string_view lineBreakOf(std::string_view line) {
+    if (line.ends_with("\r\n")) {
+        return "\r\n";
+    }
+    return line.ends_with('\n') ? "\n" : "";
+}
+
+enum class FileState { kMissing, kRead, kUnreadable };
+
+FileState readProfileFile(const std::string& path, std::string& text) {
+    text.clear();
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return (errno == ENOENT || errno == ENOTDIR) ? FileState::kMissing : FileState::kUnreadable;
+    }
+    if (!S_ISREG(info.st_mode) || static_cast<uintmax_t>(info.st_size) > kMaxProfileSize) {
+        return FileState::kUnreadable;
+    }
+    if (!readWholeFile(path, text) || text.size() > kMaxProfileSize) {
+        text.clear();
+        return FileState::kUnreadable;
+    }
+    return FileState::kRead;
+}
+
+// Names the writer can store so that a read finds them again under the same name.
+bool storableKey(std::string_view key) {
+    return !key.empty() && strip(key) == key && key.find_first_of("=:\r\n") == std::string_view::npos &&
+           key.find('\0') == std::string_view::npos && key.front() != '[' && key.front() != ';' && key.front() != '#';
+}
+
+bool storableSection(std::string_view section) {
+    return !section.empty() && section.size() <= kSectionNameLimit &&
+           section.find_first_of("]\r\n") == std::string_view::npos && section.find('\0') == std::string_view::npos;
+}
+
+// Holds an exclusive lock on the file beside the profile for as long as it lives. The lock file
+// stays in place: removing it would let a third writer lock a new file while a second one still
+// holds the old.
+class ProfileLock {
+public:
+    explicit ProfileLock(const std::string& profilePath) {
+        const std::string path = profilePath + ".lock";
+        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0) {
+            m_error = std::strerror(errno);
+            return;
+        }
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                m_error = std::strerror(errno);
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+        }
+    }
+    ~ProfileLock() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    ProfileLock(const ProfileLock&) = delete;
+    ProfileLock& operator=(const ProfileLock&) = delete;
+
+    bool held() const { return m_fd >= 0; }
+    const std::string& error() const { return m_error; }
+
+private:
+    int m_fd = -1;
+    std::string m_error;
+};
+
+}  // namespace
+
+ProfileEntries parseProfileText(std::string_view text) {
+    configureParser();
+    // inih reads C strings: a NUL ends the line for it, and the rest of the line is dropped here
+    // the same way the writer drops it, so both see the same lines.
+    std::string visible;
+    visible.reserve(text.size());
+    const auto lines = splitLines(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = lines[i];
+        const bool hasBreak = line.ends_with('\n');
+        if (hasBreak) {
+            line.remove_suffix(1);
+        }
+        visible += line.substr(0, line.find('\0'));
+        if (hasBreak) {
+            visible += '\n';
+        }
+    }
+    ProfileEntries entries;
+    ini_parse_string(visible.c_str(), storeEntry, &entries);
+    return entries;
+}
+
+std::string setProfileKey(std::string_view text, std::string_view section, std::string_view key,
+                          std::string_view value) {
+    const auto lines = splitLines(text);
+    std::string_view current;  // inih's section before the first header
+    std::optional<size_t> replaced;
+    std::optional<size_t> lastOfSection;
+    std::vector<bool> dropped(lines.size(), false);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const LineMeaning meaning = meaningOf(lines[i], i == 0);
+        if (meaning.kind == LineMeaning::kSection) {
+            current = meaning.name;
+        }
+        if (current != section || meaning.kind == LineMeaning::kOther) {
+            continue;
+        }
+        lastOfSection = i;
+        if (meaning.kind == LineMeaning::kKey && meaning.name == key) {
+            if (replaced) {
+                dropped[i] = true;
+            } else {
+                replaced = i;
+            }
+        }
+    }
+
+    std::string entry = std::string(key) + "=" + std::string(value);
+    std::string result;
+    result.reserve(text.size() + entry.size() + section.size() + 8);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (dropped[i]) {
+            continue;
+        }
+        if (replaced == i) {
+            if (i == 0 && line.starts_with(kByteOrderMark)) {
+                result += kByteOrderMark;
+            }
+            result += entry;
+            result += lineBreakOf(line);
+            continue;
+        }
+        result += line;
+        if (!replaced && lastOfSection == i) {
+            const std::string_view lineBreak = lineBreakOf(line);
+            if (lineBreak.empty()) {
+                result += '\n';
+            }
+            result += entry;
+            result += lineBreak.empty() ? "\n" : lineBreak;
+        }
+    }
+    if (!replaced && !lastOfSection) {
+        if (!result.empty() && !result.ends_with('\n')) {
+            result += '\n';
+        }
+        if (!result.empty()) {
+            result += '\n';
+        }
+        result += "[" + std::string(section) + "]\n" + entry + "\n";
+    }
+    return result;
+}
+
+int profileInteger(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && isSpace(text[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) {
+            value = static_cast<long long>(INT_MAX) + 1;
+        }
+    }
+    if (negative) {
+        return static_cast<int>(-value);
+    }
+    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+Profile::Profile(std::string path) : m_path(std::move(path)) {}
+
+std::string Profile::defaultPath() {
+    // A relative XDG_CONFIG_HOME is not valid and is ignored, as the base directory rules say.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/') {
+        return std::string(config) + "/kestal/kestal.ini";
+    }
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env != nullptr && env[0] != '\0') {
+        home = env;
+    } else if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
+        home = user->pw_dir;
+    }
+    return home + "/.config/kestal/kestal.ini";
+}
+
+std::optional<std::string> Profile::queryString(std::string_view section, std::string_view key) const {
+    std::string text;
+    if (readProfileFile(m_path, text) != FileState::kRead) {
+        return std::nullopt;
+    }
+    const ProfileEntries entries = parseProfileText(text);
+    const auto found = entries.find(std::pair<std::string, std::string>(section, key));
+    if (found == entries.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+int Profile::queryInt(std::string_view section, std::string_view key, int defaultValue) const {
+    const auto text = queryString(section, key);
+    return text ? profileInteger(*text) : defaultValue;
+}
+
+WriteResult Profile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    if (!storableSection(section) || !storableKey(key)) {
+        return {false, "The key cannot be stored in the profile"};
+    }
+    if (value.find_first_of("\r\n") != std::string_view::npos || value.find('\0') != std::string_view::npos) {
+        return {false, "A profile value cannot hold a line break"};
+    }
+    const std::filesystem::path folder = std::filesystem::path(m_path).parent_path();
+    if (!folder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            return {false, error.message()};
+        }
+    }
+    const ProfileLock lock(m_path);
+    if (!lock.held()) {
+        return {false, lock.error()};
+    }
+    std::string text;
+    if (readProfileFile(m_path, text) == FileState::kUnreadable) {
+        return {false, "The profile cannot be read"};
+    }
+    const std::string updated = setProfileKey(text, section, key, value);
+    return writeFileAtomically(
+        m_path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(updated.data()), updated.size()));
+}
+
+}  // namespace kestal

@@ -1,0 +1,137 @@
+// Reading and writing the settings in the user profile; see settings.h.
+#include "shell/settings.h"
+
+#include <cctype>
+#include <initializer_list>
+#include <utility>
+
+#include "core/event_file.h"
+
+namespace kestal {
+namespace {
+
+// The stored window values are read into a 5-byte buffer: four characters and the NUL.
+constexpr size_t kWindowValueWidth = 4;
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+WriteResult writeAll(Profile& profile, std::initializer_list<std::pair<std::string_view, std::string>> keys) {
+    WriteResult first{true, {}};
+    for (const auto& [key, value] : keys) {
+        const WriteResult result = profile.writeString(kProfileApplication, key, value);
+        if (!result && first) {
+            first = result;
+        }
+    }
+    return first;
+}
+
+std::optional<int> readWindowValue(const Profile& profile, std::string_view key) {
+    const auto text = profile.queryString(kProfileApplication, key);
+    if (!text) {
+        return std::nullopt;
+    }
+    return profileInteger(std::string_view(*text).substr(0, kWindowValueWidth));
+}
+
+}  // namespace
+
+bool isOption(std::string_view argument) {
+    return argument.size() >= 2 && argument.front() == '/' && argument.find('/', 1) == std::string_view::npos;
+}
+
+bool isBootOption(std::string_view argument) {
+    return isOption(argument) && std::toupper(static_cast<unsigned char>(argument[1])) == 'B';
+}
+
+bool isForcedBootOption(std::string_view argument) {
+    return isBootOption(argument) && argument.size() >= 3 &&
+           std::toupper(static_cast<unsigned char>(argument[2])) == 'F';
+}
+
+bool argumentNamesFile(std::string_view argument) {
+    return !argument.empty() && argument.front() != ' ' && !isOption(argument) && argument != "/";
+}
+
+NationalSettings readNationalSettings(const Profile& profile, const NationalSettings& locale) {
+    NationalSettings national = locale;
+    if (const auto separator = profile.queryString(kNationalApplication, kDateSeparatorKey)) {
+        // Only the first character counts; an empty one means the default.
+        national.sDate = separator->empty() ? "-" : separator->substr(0, 1);
+    }
+    national.iDate = profile.queryInt(kNationalApplication, kDateOrderKey, locale.iDate);
+    return national;
+}
+
+SettingsResult readSettings(AppState& state, const Profile& profile, const NationalSettings& locale,
+                            Reporter& reporter) {
+    state.dateFormat = DateFormat{0, '-'};
+    state.database.events.eventCount = 0;
+    state.database.programs.programCount = 0;
+
+    const NationalSettings national = readNationalSettings(profile, locale);
+    state.dateFormat = DateFormat::fromNational(national.iDate, national.sDate);
+
+    AppSettings& settings = state.settings;
+    settings.saveRemovedData = static_cast<int16_t>(profile.queryInt(kProfileApplication, kSaveRemovedDataKey, 0));
+    settings.dosFormatMode = static_cast<int16_t>(profile.queryInt(kProfileApplication, kDosFormatModeKey, 0));
+    settings.saveFile = profile.queryString(kProfileApplication, kSaveFileKey).value_or(std::string(kDefaultSaveFile));
+    settings.textViewer =
+        profile.queryString(kProfileApplication, kTextViewerKey).value_or(std::string(kDefaultTextViewer));
+
+    std::string location;
+    if (argumentNamesFile(state.commandArgument)) {
+        location = withoutTrailingBlanks(state.commandArgument);
+    } else {
+        // An empty value names no file, the same as a missing key.
+        location = profile.queryString(kProfileApplication, kDataLocationKey).value_or("");
+    }
+    if (location.size() > kDataLocationLimit) {
+        reporter.error(kDataLocationTooLong);
+        location.clear();
+    }
+    if (location.empty()) {
+        settings.dataLocation = kUnknownDatabase;
+        return {false, 0};
+    }
+    settings.dataLocation = location;
+    return {true, loadEventFile(settings.dataLocation, state.database, reporter)};
+}
+
+WriteResult writeExitSettings(const AppSettings& settings, Profile& profile) {
+    return writeAll(profile, {{kDosFormatModeKey, std::to_string(settings.dosFormatMode)},
+                              {kSaveRemovedDataKey, std::to_string(settings.saveRemovedData)},
+                              {kSaveFileKey, settings.saveFile},
+                              {kTextViewerKey, settings.textViewer}});
+}
+
+WriteResult writeOptionSettings(const AppSettings& settings, Profile& profile) {
+    return writeAll(profile, {{kSaveRemovedDataKey, std::to_string(settings.saveRemovedData)},
+                              {kSaveFileKey, settings.saveFile},
+                              {kTextViewerKey, settings.textViewer}});
+}
+
+WriteResult writeDataLocation(Profile& profile, std::string_view path) {
+    return profile.writeString(kProfileApplication, kDataLocationKey, path);
+}
+
+StoredWindowPosition readWindowPosition(const Profile& profile) {
+    return {readWindowValue(profile, kMainWindowXPosKey), readWindowValue(profile, kMainWindowYPosKey),
+            readWindowValue(profile, kMainWindowHeightKey), readWindowValue(profile, kMainWindowWidthKey)};
+}
+
+WriteResult writeWindowPosition(const AppSettings& settings, const WindowPosition& position, Profile& profile) {
+    WriteResult result = writeExitSettings(settings, profile);
+    const WriteResult keys = writeAll(profile, {{kMainWindowXPosKey, std::to_string(position.x)},
+                                                {kMainWindowYPosKey, std::to_string(position.y)},
+                                                {kMainWindowHeightKey, std::to_string(position.height)},
+                                                {kMainWindowWidthKey, std::to_string(position.width)}});
+    return result ? keys : result;
+}
+
+}  // namespace kestal

@@ -1,0 +1,104 @@
+// The settings the program keeps in the user profile: reading them at start-up (the date format,
+// AppSettings and the event file to load), writing them at exit, from the Options dialog and from
+// "Save Window ~Position", and the main window's stored position. Also how the first
+// command-line argument is told apart: the boot option, another option, or an event file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/atomic_file.h"
+#include "core/date_format.h"
+#include "core/report.h"
+#include "shell/app_state.h"
+#include "shell/national_format.h"
+#include "shell/profile.h"
+
+namespace kestal {
+
+// The keys under [Kestal].
+constexpr std::string_view kDataLocationKey = "Data Location";
+constexpr std::string_view kDosFormatModeKey = "DOS Format Mode";
+constexpr std::string_view kSaveRemovedDataKey = "Save Removed Data";
+constexpr std::string_view kSaveFileKey = "Save File";
+constexpr std::string_view kTextViewerKey = "Text Viewer";
+constexpr std::string_view kMainWindowXPosKey = "Main Window XPos";
+constexpr std::string_view kMainWindowYPosKey = "Main Window YPos";
+constexpr std::string_view kMainWindowHeightKey = "Main Window Height";
+constexpr std::string_view kMainWindowWidthKey = "Main Window Width";
+constexpr std::string_view kLastBootKey = "LastBoot";
+// The keys under [PM_National].
+constexpr std::string_view kDateSeparatorKey = "sDate";
+constexpr std::string_view kDateOrderKey = "iDate";
+
+constexpr std::string_view kUnknownDatabase = "UNKNOWN.CAL";
+constexpr std::string_view kDefaultSaveFile = "OLDEVTS.TXT";
+constexpr std::string_view kDefaultTextViewer = "E.EXE";
+
+// The longest event file name the program opens. A longer one is refused, never cut: a cut
+// path names another file.
+constexpr size_t kDataLocationLimit = 259;
+constexpr std::string_view kDataLocationTooLong = "The event file name is longer than 259 characters.";
+
+// An option is a slash and a word without another slash ("/B", "/bf", "/X"); anything else
+// that starts with a slash is an absolute path.
+bool isOption(std::string_view argument);
+// "/B" or "/b" and whatever follows: a start that shows no main window.
+bool isBootOption(std::string_view argument);
+// A boot option whose third character is F or f: the boot check runs on every such start.
+bool isForcedBootOption(std::string_view argument);
+// The argument names the event file: it is neither empty, nor an option, nor begins with a blank.
+bool argumentNamesFile(std::string_view argument);
+
+// "iDate" and "sDate", each from [PM_National] when the profile has it, else from the locale.
+NationalSettings readNationalSettings(const Profile& profile, const NationalSettings& locale);
+
+struct SettingsResult {
+    bool databaseNamed = false;  // false: dataLocation is "UNKNOWN.CAL" and nothing was loaded
+    int16_t loadResult = 0;      // the event file's load result when one was loaded
+};
+
+// Reads the settings in the program's order: resets the counts, the date format, "Save Removed
+// Data", "DOS Format Mode", "Save File" and "Text Viewer" (defaults 0, 0, "OLDEVTS.TXT",
+// "E.EXE"), then the event file: the first argument when it names one (without its trailing
+// blanks; the profile is not consulted), else "Data Location". When neither names a file
+// (or the name is longer than 259 characters, which is reported) dataLocation becomes
+// "UNKNOWN.CAL" and nothing is loaded. Otherwise the file is loaded; a load error goes to the
+// reporter.
+SettingsResult readSettings(AppState& state, const Profile& profile, const NationalSettings& locale,
+                            Reporter& reporter);
+
+// "DOS Format Mode", "Save Removed Data", "Save File" and "Text Viewer", in that order.
+// The program does not report a failed write of these keys; the first failure is returned.
+WriteResult writeExitSettings(const AppSettings& settings, Profile& profile);
+
+// What the Options dialog stores: "Save Removed Data", "Save File" and "Text Viewer".
+WriteResult writeOptionSettings(const AppSettings& settings, Profile& profile);
+
+WriteResult writeDataLocation(Profile& profile, std::string_view path);
+
+// The main frame's position and size, in the window system's coordinates.
+struct WindowPosition {
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t height = 0;
+    int16_t width = 0;
+};
+
+// The stored position: each key on its own, its first four characters read as an integer;
+// a missing key leaves the window's own value (std::nullopt).
+struct StoredWindowPosition {
+    std::optional<int> x;
+    std::optional<int> y;
+    std::optional<int> height;
+    std::optional<int> width;
+};
+
+StoredWindowPosition readWindowPosition(const Profile& profile);
+
+// "Save Window ~Position": the exit settings, then the four "Main Window" keys.
+WriteResult writeWindowPosition(const AppSettings& settings, const WindowPosition& position, Profile& profile);
+
+}  // namespace kestal
