@@ -10,10 +10,21 @@
 
 namespace kestal {
 
+// A window's place and size in pixels: a control's in its dialog, a dialog's on the screen.
+struct WindowRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // The controls of one open dialog, each reached by its template identifier. Texts are UTF-8.
 // Checking an automatic radio button unchecks the others of its group, as a click does.
 class DialogForm {
 public:
+    // The identifier that names the dialog itself in geometry() and move().
+    static constexpr int kSelf = 0;
+
     virtual ~DialogForm() = default;
 
     virtual std::string text(int id) const = 0;
@@ -27,6 +38,10 @@ public:
     virtual void setFocus(int id) = 0;
     // The note alarm: the only sign of a rejected entry.
     virtual void alarm() = 0;
+    virtual WindowRect geometry(int id) const = 0;
+    virtual void move(int id, int x, int y) = 0;
+    // The size of the screen the dialog is shown on.
+    virtual WindowRect screen() const = 0;
     // Ends the dialog's modal run with the result.
     virtual void dismiss(int result) = 0;
 };

@@ -1,7 +1,8 @@
 // A DialogForm over a dialog template, without windows: each control starts as its template
 // says (text, hidden, disabled), automatic radio buttons keep to their groups (a group starts
 // at a radio button with the group style and runs over the radio buttons that follow it), and
-// every call the dialog makes is recorded. Tests of a dialog's rules use it where no window
+// every call the dialog makes is recorded. Geometry is the template's, one pixel per dialog
+// unit, on a screen of 1024 x 768. Tests of a dialog's rules use it where no window
 // is needed; the same rules run in the real dialogs through the UI layer.
 #pragma once
 
@@ -18,12 +19,14 @@ namespace kestal::test {
 class TemplateForm final : public DialogForm {
 public:
     explicit TemplateForm(const res::DialogTemplate& dialog) {
+        m_controls[kSelf].rect = {dialog.x, dialog.y, dialog.cx, dialog.cy};
         int group = 0;
         bool inGroup = false;
         for (const res::ControlTemplate& c : dialog.controls) {
             Control& control = m_controls[c.id];
             control.text = std::string(c.text);
             control.limit = c.textLimit;
+            control.rect = {c.x, c.y, c.cx, c.cy};
             control.visible = (c.style & res::style::kHidden) == 0;
             control.enabled = (c.style & res::style::kDisabled) == 0;
             const uint32_t kind = c.style & res::style::kKindMask;
@@ -66,6 +69,17 @@ public:
         at(id);
         focus = id;
     }
+    WindowRect geometry(int id) const override { return at(id).rect; }
+    void move(int id, int x, int y) override {
+        at(id).rect.x = x;
+        at(id).rect.y = y;
+    }
+    WindowRect screen() const override { return {0, 0, 1024, 768}; }
+    // Sets a control's size, as an image control takes the size of its image.
+    void resize(int id, int width, int height) {
+        at(id).rect.width = width;
+        at(id).rect.height = height;
+    }
     void alarm() override { ++alarms; }
     void dismiss(int result) override { dismissed.push_back(result); }
 
@@ -81,6 +95,7 @@ private:
         bool enabled = true;
         bool checked = false;
         int radioGroup = 0;
+        WindowRect rect;
     };
     Control& at(int id) {
         auto it = m_controls.find(id);
