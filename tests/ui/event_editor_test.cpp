@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/event_file.h"
 #include "core/text_field.h"
 #include "resources/event_editor_template.h"
+#include "tests/support/temp_dir.h"
 #include "tests/ui/fake_list.h"
 #include "tests/ui/template_form.h"
 
@@ -614,6 +616,37 @@ TEST(EventEditorStore, FullTableTakesNoNewEvent) {
     EXPECT_EQ(table.eventCount, kMaxEvents);
     EXPECT_EQ(readField(table.slots[kMaxEvents - 1].description), "Xmas   ");
     EXPECT_FALSE(e.state.unsavedChanges);
+}
+
+TEST(EventEditorStore, TypedBirthdayIsSavedByteForByte) {
+    Editing e(0);
+    e.state.newEventFlag = 1;
+    e.open();
+    e.type(kDay, "25");
+    e.type(kMonth, "12");
+    e.type(kYearField, "1960");
+    e.type(kWarningDaysField, "7");
+    e.type(kDescriptionField, "Anna's birthday");
+    e.click(kYearly);
+    e.click(kBirthday);
+    ASSERT_TRUE(e.editor->onOk());
+
+    test::TempDir dir;
+    const std::string path = dir.file("family.CAL");
+    ASSERT_TRUE(saveDatabase(path, e.state.database, kCurrentFileVersion).ok);
+    const std::vector<uint8_t> file = test::readBytes(path);
+
+    test::Bytes expected;
+    expected.byte('U').byte(10).text("1|");
+    expected.int16(25).int16(12).int16(1960).int16(7);  // date, warning days
+    expected.int16(0).int16(0).int16(1);                // no start time, duration 1
+    expected.byte(0).byte(0).int16(0).int16(0).byte(0).byte(0);  // markers, no end time
+    expected.int16(0).byte('Y').byte('B').byte(0);               // interval, period, type
+    expected.field("", kCustomTypeWidth).field("", kReservedTextWidth).int16(0);
+    expected.field("Anna's birthday", kDescriptionWidth).byte('U');
+    ASSERT_GE(file.size(), expected.data.size());
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + static_cast<long>(expected.data.size())),
+              expected.data);
 }
 
 }  // namespace
