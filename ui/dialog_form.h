@@ -81,8 +81,7 @@ public:
     virtual bool confirmDelete() = 0;
     // Message 7, "Search finds no matching events!".
     virtual void reportNothingFound() = 0;
-    // A box of the program's own with the caption "Vortane Kestal", the error icon and a
-    // single Cancel button.
+    // A box of the program's own with the caption "Vortane Kestal" and the error icon.
     virtual void reportError(std::string_view text) = 0;
     // The note alarm.
     virtual void alarm() = 0;

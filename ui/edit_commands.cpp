@@ -9,9 +9,9 @@ namespace kestal {
 namespace {
 
 // Failures of the saved-events file reach the user as the program's own box.
-class BoxReporter final : public Reporter {
+class ErrorBoxReporter final : public Reporter {
 public:
-    explicit BoxReporter(ListCommandUser& user) : m_user(user) {}
+    explicit ErrorBoxReporter(ListCommandUser& user) : m_user(user) {}
     void error(std::string_view message) override { m_user.reportError(message); }
 
 private:
@@ -88,7 +88,7 @@ void EditCommands::deleteSelected() {
     if (lines.empty() || !m_user.confirmDelete()) {
         return;
     }
-    BoxReporter reporter(m_user);
+    ErrorBoxReporter reporter(m_user);
     SavedEventsFile savedEvents(m_state.settings.saveRemovedData, m_state.settings.saveFile, m_state.dateFormat,
                                 reporter);
     removeListedEvents(m_state.database.events, lines, m_state.undelete, m_state.listChanged, savedEvents);
