@@ -1,0 +1,246 @@
+// The database file commands; see file_commands.h.
+#include "shell/file_commands.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/event_file.h"
+#include "core/text_field.h"
+#include "export/comma_export.h"
+#include "export/duvo_export.h"
+#include "shell/settings.h"
+
+namespace kestal {
+
+namespace {
+
+// The file exists, is a regular file and can be opened for reading.
+bool canOpenForReading(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return regular;
+}
+
+FileDialogRequest saveDialogRequest(ExportMode mode, const std::string& dataLocation) {
+    switch (mode) {
+        case kDuvoExportMode:
+            return {"Export to DUVO 3.4x Format", "Export", std::string(kDefaultDuvoFileName)};
+        case kCommaExportMode:
+            return {"Export to Fixed Text Format", "Export", std::string(kDefaultCommaFileName)};
+        default:
+            return {"Save Event Database", "Save", dataLocation};
+    }
+}
+
+std::string exportFailedText(std::string_view path, std::string_view reason) {
+    return "Cannot export to \"" + std::string(path) + "\": " + std::string(reason);
+}
+
+}  // namespace
+
+FileServices makeFileServices(Profile& profile) {
+    return {[&profile](const std::string& path) { writeDataLocation(profile, path); },
+            [](const std::string& path, const AppState& state) {
+                return exportCommaFile(path, state.database.events, state.dateFormat);
+            }};
+}
+
+std::string saveFailedText(std::string_view path, std::string_view reason) {
+    return "Cannot save the event database to \"" + std::string(path) + "\": " + std::string(reason) +
+           ". Your changes are not saved.";
+}
+
+FileCommands::FileCommands(AppState& state, FileCommandUser& user, DatabaseView& view,
+                           const MessageCatalogue& catalogue, FileServices services)
+    : m_state(state), m_user(user), m_view(view), m_catalogue(catalogue), m_services(std::move(services)) {}
+
+int FileCommands::versionByMode() const {
+    return m_state.settings.dosFormatMode == 1 ? kDosFileVersion : kCurrentFileVersion;
+}
+
+bool FileCommands::saveTo(const std::string& path, int version) {
+    const WriteResult result = saveDatabase(path, m_state.database, version);
+    if (!result) {
+        m_user.showBox(describeError(saveFailedText(path, result.error)));
+        return false;
+    }
+    m_state.unsavedChanges = false;
+    return true;
+}
+
+PromptOutcome FileCommands::saveChangesPrompt(PromptCaller caller) {
+    if (!m_state.unsavedChanges) {
+        return PromptOutcome::NoChanges;
+    }
+    Answer answer = showMessage(m_user, m_catalogue, kMsgSaveChanges);
+    if (caller == PromptCaller::Exit && answer != Answer::Yes && answer != Answer::Cancel) {
+        answer = Answer::No;
+    } else if (answer != Answer::Yes && answer != Answer::No) {
+        answer = Answer::Cancel;
+    }
+    if (answer == Answer::Cancel) {
+        return PromptOutcome::Abandon;
+    }
+    if (answer == Answer::No) {
+        return PromptOutcome::Declined;
+    }
+    // Yes. A Save As the user cancels, or a save that fails, stops the command: going on would
+    // throw away the changes the user has just asked to keep.
+    if (m_state.untitledDatabase == 1) {
+        return saveAs() ? PromptOutcome::Saved : PromptOutcome::Abandon;
+    }
+    const int version = caller == PromptCaller::FileCommand ? kCurrentFileVersion : versionByMode();
+    return saveTo(m_state.settings.dataLocation, version) ? PromptOutcome::Saved : PromptOutcome::Abandon;
+}
+
+bool FileCommands::newDatabase(bool fromMenu) {
+    if (saveChangesPrompt(PromptCaller::FileCommand) == PromptOutcome::Abandon) {
+        return false;
+    }
+    EventDatabase& database = m_state.database;
+    database.events = EventTable{};
+    if (fromMenu) {
+        database.programs = ProgramTable{};
+        m_view.setEventsMenuEnabled(false);
+    }
+    m_view.setWaitingItemsEnabled(false);
+    m_state.untitledDatabase = 1;
+    m_state.unsavedChanges = false;
+    m_state.settings.dataLocation = std::string(kUnknownDatabase);
+    setNewDatabaseInfo(database.info);
+    m_view.refreshEventList();
+    m_view.showDatabaseInfo();
+    if (fromMenu) {
+        m_view.setSelectionControlsEnabled(false);
+        m_view.setUndeleteButtonEnabled(false);
+    }
+    return true;
+}
+
+bool FileCommands::newFromMenu() {
+    return newDatabase(true);
+}
+bool FileCommands::newFromToolbar() {
+    return newDatabase(false);
+}
+
+bool FileCommands::open(bool fromMenu) {
+    if (saveChangesPrompt(PromptCaller::FileCommand) == PromptOutcome::Abandon) {
+        return false;
+    }
+    if (!openDialog()) {
+        return false;
+    }
+    if (fromMenu) {
+        m_view.setSelectionControlsEnabled(false);
+        m_view.setUndeleteButtonEnabled(false);
+    }
+    m_state.untitledDatabase = 0;
+    m_state.unsavedChanges = false;
+    m_view.refreshEventList();
+    if (fromMenu) {
+        m_view.setEventsMenuEnabled(m_state.database.events.eventCount > 0);
+    }
+    m_view.showDatabaseInfo();
+    return true;
+}
+
+bool FileCommands::openFromMenu() {
+    return open(true);
+}
+bool FileCommands::openFromToolbar() {
+    return open(false);
+}
+
+bool FileCommands::openDialog() {
+    FileDialogRequest request{"Open Event Database", "Open", "*.CAL"};
+    for (;;) {
+        const std::optional<std::string> chosen = m_user.chooseOpenFile(request);
+        if (!chosen || chosen->empty()) {
+            return false;
+        }
+        if (chosen->size() > kDataLocationLimit) {
+            m_user.showBox(describeError(kDataLocationTooLong));
+        } else if (canOpenForReading(*chosen)) {
+            m_state.settings.dataLocation = *chosen;
+            m_services.writeDataLocation(*chosen);
+            BoxReporter reporter(m_user);
+            loadEventFile(*chosen, m_state.database, reporter);
+            return true;
+        } else {
+            m_user.showBox(describeFixedBox(FixedBox::CannotOpenFile));
+        }
+        request.initialName = *chosen;
+    }
+}
+
+bool FileCommands::saveFromMenu() {
+    DatabaseInfo& info = m_state.database.info;
+    storePadded(info.description, std::string(dropTrailingBlanks(readField(info.description))));
+    if (m_state.untitledDatabase == 1) {
+        return saveAs();
+    }
+    return saveTo(m_state.settings.dataLocation, versionByMode());
+}
+
+bool FileCommands::saveFromToolbar() {
+    DatabaseInfo& info = m_state.database.info;
+    storePadded(info.description, std::string(trimBlanks(readField(info.description))));
+    return saveTo(m_state.settings.dataLocation, kCurrentFileVersion);
+}
+
+bool FileCommands::saveAs() {
+    if (!saveDialog(kSaveAsMode)) {
+        return false;
+    }
+    m_state.untitledDatabase = 0;
+    return true;
+}
+
+bool FileCommands::exportDuvo() {
+    return saveDialog(kDuvoExportMode);
+}
+bool FileCommands::exportCommaDelimited() {
+    return saveDialog(kCommaExportMode);
+}
+
+bool FileCommands::saveDialog(ExportMode mode) {
+    m_state.exportMode = mode;
+    const std::optional<std::string> chosen =
+        m_user.chooseSaveFile(saveDialogRequest(mode, m_state.settings.dataLocation));
+    m_state.exportMode = kSaveAsMode;
+    if (!chosen || chosen->empty()) {
+        return false;
+    }
+    const std::string& path = *chosen;
+    if (mode == kSaveAsMode) {
+        if (path.size() > kDataLocationLimit) {
+            m_user.showBox(describeError(kDataLocationTooLong));
+            return false;
+        }
+        // The chosen file becomes current only once it holds the database; a failed save
+        // leaves the old file current and the profile as it was.
+        if (!saveTo(path, versionByMode())) {
+            return false;
+        }
+        m_state.settings.dataLocation = path;
+        m_services.writeDataLocation(path);
+        return true;
+    }
+    // An export is not a save: the current file, the profile and unsavedChanges stay.
+    const WriteResult result = mode == kDuvoExportMode ? exportDuvoFile(path, m_state.database)
+                                                       : m_services.exportCommaDelimited(path, m_state);
+    if (!result) {
+        m_user.showBox(describeError(exportFailedText(path, result.error)));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kestal

@@ -1,0 +1,75 @@
+// The interactive start and the two ways out of the main window. The main window's program
+// tells a boot start from an interactive one with isBootOption() (shell/settings.h), calls
+// runInteractiveStartup() once before it creates the window, handleCloseRequest() when the
+// frame's close button or the system menu's Close is used, and exitCommand() for "E~xit" (F3).
+//
+// Start-up takes today's date, keeps the first argument, reads the settings and loads the
+// event file the profile (or the argument) names, then removes the expired once-off events and
+// saves the file again in the current format. When the load failed, the expiry and its save
+// are skipped and the user is told: saving then would replace the file that did not load (or
+// make up one that did not exist) with whatever the tables hold.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/dates.h"
+#include "core/report.h"
+#include "shell/app_state.h"
+#include "shell/file_commands.h"
+#include "shell/national_format.h"
+#include "shell/profile.h"
+#include "shell/settings.h"
+
+namespace kestal {
+
+constexpr size_t kCommandArgumentWidth = 20;
+
+constexpr std::string_view kExpirySkippedText =
+    "The event file did not load, so expired events were not removed and the file was not saved again.";
+
+// The first argument padded with blanks to 20 characters; 20 blanks when there is none. A
+// longer argument (a file name with its folders) is kept whole rather than cut to a name that
+// would name another file.
+std::string makeCommandArgument(std::optional<std::string_view> firstArgument);
+
+// What start-up needs from the settings and the list operations.
+struct StartupServices {
+    // Reads the national date format and the settings, decides dataLocation and loads the
+    // event file unless none is named (a failing load reports its own message).
+    std::function<SettingsResult(AppState& state, Reporter& reporter)> readSettingsAndLoad;
+    // Removes the once-off events that have expired by today; start-up saves afterwards.
+    std::function<void(AppState& state, const Date& today, Reporter& reporter)> removeExpiredEvents;
+};
+
+// The services as the program has them: the settings from the profile (the national date
+// settings from the locale when the profile has none) and the expiry pass, whose removed
+// events go to the saved-events file when the user keeps one.
+StartupServices makeStartupServices(const Profile& profile, const NationalSettings& locale);
+
+struct StartupResult {
+    Date today;
+    bool databaseNamed = false;
+    bool expirySkipped = false;  // the load failed, so nothing expired and nothing was saved
+};
+
+// The start-up sequence of an interactive start. Every failure has been shown to the user
+// through the reporter; start-up always goes on to the main window.
+StartupResult runInteractiveStartup(AppState& state, std::optional<std::string_view> firstArgument, const Clock& clock,
+                                    const StartupServices& services, Reporter& reporter);
+
+// The close request of the main window. Returns true when the window is to be dismissed. With
+// unsaved changes it asks message 2: Cancel keeps the window open; No closes it without writing
+// the exit settings; Yes saves (Save As for an untitled database), then the settings are written.
+// A Yes whose save is cancelled or fails keeps the window open. The exit settings are "DOS
+// Format Mode", "Save Removed Data", "Save File" and "Text Viewer".
+bool handleCloseRequest(FileCommands& commands, Profile& profile);
+
+// The Exit command. Returns true when the program is to end; the exit code is then 0 in the
+// state. As the close request, except that No writes the exit settings too.
+bool exitCommand(FileCommands& commands, Profile& profile);
+
+}  // namespace kestal

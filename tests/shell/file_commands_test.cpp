@@ -1,0 +1,495 @@
+// New, Open, Save, Save As, the exports and the save question, driven through a scripted user
+// and a logging view, with real files in a temporary folder.
+#include "shell/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/event_file.h"
+#include "core/text_field.h"
+#include "shell/sample_database.h"
+#include "shell/settings.h"
+#include "tests/shell/shell_fakes.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestal {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// One database in memory, the user, the window and the files, made fresh for every case.
+struct Harness {
+    Harness() : user(state.get()), commands(*state, user, view, catalogue, services()) {}
+
+    FileServices services() {
+        return {[this](const std::string& path) { profileWrites.push_back(path); },
+                [this](const std::string& path, const AppState&) {
+                    commaExports.push_back(path);
+                    const std::vector<uint8_t> bytes{'x', '\r', '\n'};
+                    return writeFileAtomically(path, bytes);
+                }};
+    }
+
+    // A database of events and programs that is current under the name, not yet on disk.
+    void current(const std::string& name, int events = 3, int programs = 2) {
+        makeSampleDatabase(state->database, events, Date{1, 6, 1997}, programs);
+        state->settings.dataLocation = dir.file(name);
+        state->untitledDatabase = 0;
+        state->unsavedChanges = false;
+    }
+    // A database with unsaved changes and no file of its own.
+    void untitled(int events = 3) {
+        current("", events);
+        state->settings.dataLocation = std::string(kUnknownDatabase);
+        state->untitledDatabase = 1;
+        state->unsavedChanges = true;
+    }
+    // Writes a database file of its own under the name.
+    void writeFile(const std::string& name, int events, int programs = 0) {
+        auto database = std::make_unique<EventDatabase>();
+        makeSampleDatabase(*database, events, Date{1, 1, 1998}, programs);
+        ASSERT_TRUE(saveDatabase(dir.file(name), *database, kCurrentFileVersion));
+    }
+    // The version byte of a file, or -1 when it does not exist.
+    int versionOf(const std::string& name) const {
+        if (!std::filesystem::exists(dir.file(name))) {
+            return -1;
+        }
+        const std::vector<uint8_t> bytes = test::readBytes(dir.file(name));
+        return bytes.size() > 1 ? bytes[1] : -1;
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<AppState> state = std::make_unique<AppState>();
+    test::ScriptedUser user;
+    test::LoggingView view;
+    MessageCatalogue catalogue;
+    Log profileWrites;
+    Log commaExports;
+    FileCommands commands;
+};
+
+TEST(SaveQuestion, EachAnswerAtEachCallerSavesInItsVersionOrStops) {
+    struct Case {
+        std::string_view name;
+        PromptCaller caller;
+        bool unsaved;
+        bool untitled;
+        int16_t dosMode;
+        Answer answer;
+        std::optional<std::string> saveAsChoice;  // the file name chosen in Save As
+        PromptOutcome outcome;
+        int versionOfCurrent;  // of A.CAL, -1 when not written
+        int versionOfChosen;   // of the Save As file, -1 when not written
+        bool unsavedAfter;
+    };
+    using C = PromptCaller;
+    using O = PromptOutcome;
+    const Case cases[] = {
+        {"no changes, nothing asked", C::FileCommand, false, false, 0, Answer::Yes, {}, O::NoChanges, -1, -1, false},
+        {"no before New", C::FileCommand, true, false, 0, Answer::No, {}, O::Declined, -1, -1, true},
+        {"cancel before New", C::FileCommand, true, false, 0, Answer::Cancel, {}, O::Abandon, -1, -1, true},
+        {"other answer before New stops", C::FileCommand, true, false, 0, Answer::Ok, {}, O::Abandon, -1, -1, true},
+        {"yes before New writes 10 in DOS mode",
+         C::FileCommand,
+         true,
+         false,
+         1,
+         Answer::Yes,
+         {},
+         O::Saved,
+         10,
+         -1,
+         false},
+        {"yes at Exit writes 8 in DOS mode", C::Exit, true, false, 1, Answer::Yes, {}, O::Saved, 8, -1, false},
+        {"yes at Close writes 10", C::Close, true, false, 0, Answer::Yes, {}, O::Saved, 10, -1, false},
+        {"yes at Close writes 8 in DOS mode", C::Close, true, false, 1, Answer::Yes, {}, O::Saved, 8, -1, false},
+        {"other answer at Exit counts as No", C::Exit, true, false, 0, Answer::Ok, {}, O::Declined, -1, -1, true},
+        {"other answer at Close counts as Cancel", C::Close, true, false, 0, Answer::Ok, {}, O::Abandon, -1, -1, true},
+        {"yes, untitled, Save As cancelled: stop", C::FileCommand, true, true, 0, Answer::Yes, std::nullopt, O::Abandon,
+         -1, -1, true},
+        {"yes at Close, untitled, Save As cancelled: stop", C::Close, true, true, 0, Answer::Yes, std::nullopt,
+         O::Abandon, -1, -1, true},
+        {"yes at Exit, untitled, Save As to B in DOS mode", C::Exit, true, true, 1, Answer::Yes, "B.CAL", O::Saved, -1,
+         8, false},
+        {"yes before Open, untitled, Save As to B", C::FileCommand, true, true, 0, Answer::Yes, "B.CAL", O::Saved, -1,
+         10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.current("A.CAL");
+        if (c.untitled) {
+            h.untitled();
+        }
+        h.state->unsavedChanges = c.unsaved;
+        h.state->settings.dosFormatMode = c.dosMode;
+        h.user.answers = {c.answer};
+        h.user.saveChoices = {c.saveAsChoice ? std::optional(h.dir.file(*c.saveAsChoice)) : std::nullopt};
+
+        EXPECT_EQ(h.commands.saveChangesPrompt(c.caller), c.outcome);
+        EXPECT_EQ(h.user.boxes.size(), c.unsaved ? 1u : 0u);
+        if (c.unsaved) {
+            EXPECT_EQ(h.user.boxes[0].id, kMsgSaveChanges);
+        }
+        EXPECT_EQ(h.versionOf("A.CAL"), c.versionOfCurrent);
+        EXPECT_EQ(h.versionOf("B.CAL"), c.versionOfChosen);
+        EXPECT_EQ(h.state->unsavedChanges, c.unsavedAfter);
+        if (c.versionOfChosen != -1) {
+            EXPECT_EQ(h.state->untitledDatabase, 0);
+            EXPECT_EQ(h.state->settings.dataLocation, h.dir.file("B.CAL"));
+            EXPECT_EQ(h.profileWrites, Log{h.dir.file("B.CAL")});
+        }
+        EXPECT_TRUE(h.view.log.empty());
+    }
+}
+
+TEST(SaveQuestion, YesWhoseSaveFailsNamesTheFileAndStops) {
+    Harness h;
+    h.current("missing/A.CAL");
+    h.state->unsavedChanges = true;
+    h.user.answers = {Answer::Yes};
+    EXPECT_EQ(h.commands.saveChangesPrompt(PromptCaller::Exit), PromptOutcome::Abandon);
+    ASSERT_EQ(h.user.boxes.size(), 2u);
+    EXPECT_NE(h.user.boxes[1].text.find(h.dir.file("missing/A.CAL")), std::string::npos);
+    EXPECT_NE(h.user.boxes[1].text.find("No such file or directory"), std::string::npos);
+    EXPECT_EQ(h.user.boxes[1].style.icon, MessageIcon::Error);
+    EXPECT_TRUE(h.state->unsavedChanges);
+}
+
+TEST(FileCommands, YesThenCancelledSaveAsKeepsTheUnsavedDatabase) {
+    struct Case {
+        std::string_view name;
+        bool (FileCommands::*command)();
+    };
+    const Case cases[] = {
+        {"New (menu)", &FileCommands::newFromMenu},
+        {"New (toolbar)", &FileCommands::newFromToolbar},
+        {"Open (menu)", &FileCommands::openFromMenu},
+        {"Open (toolbar)", &FileCommands::openFromToolbar},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.untitled(4);
+        h.writeFile("other.CAL", 1);
+        h.user.answers = {Answer::Yes};
+        h.user.saveChoices = {std::nullopt};
+        h.user.openChoices = {h.dir.file("other.CAL")};
+
+        EXPECT_FALSE((h.commands.*c.command)());
+        EXPECT_EQ(h.state->database.events.eventCount, 4);
+        EXPECT_EQ(h.state->database.programs.programCount, 2);
+        EXPECT_TRUE(h.state->unsavedChanges);
+        EXPECT_EQ(h.state->untitledDatabase, 1);
+        EXPECT_EQ(h.state->settings.dataLocation, kUnknownDatabase);
+        EXPECT_TRUE(h.user.openRequests.empty());
+        EXPECT_TRUE(h.view.log.empty());
+        EXPECT_TRUE(h.profileWrites.empty());
+    }
+}
+
+TEST(FileCommands, NewFromTheMenuEmptiesBothTablesAndTheToolbarKeepsThePrograms) {
+    struct Case {
+        std::string_view name;
+        bool fromMenu;
+        int programsAfter;
+        Log log;
+    };
+    const Case cases[] = {
+        {"menu", true, 0, {"events off", "waiting off", "refresh", "info", "selection off", "undelete off"}},
+        {"toolbar", false, 2, {"waiting off", "refresh", "info"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.current("A.CAL");
+        h.state->unsavedChanges = true;
+        h.user.answers = {Answer::No};
+        EXPECT_TRUE(c.fromMenu ? h.commands.newFromMenu() : h.commands.newFromToolbar());
+        const EventDatabase& database = h.state->database;
+        EXPECT_EQ(database.events.eventCount, 0);
+        EXPECT_EQ(database.events.slots[0].description, EventRecord{}.description);
+        EXPECT_EQ(database.programs.programCount, c.programsAfter);
+        EXPECT_EQ(readField(database.info.description), std::string("Kestal Event Database").append(39, ' '));
+        EXPECT_EQ(dropTrailingBlanks(readField(database.info.owner)), "< UNKNOWN >");
+        EXPECT_EQ(h.state->settings.dataLocation, "UNKNOWN.CAL");
+        EXPECT_EQ(h.state->untitledDatabase, 1);
+        EXPECT_FALSE(h.state->unsavedChanges);
+        EXPECT_EQ(h.view.log, c.log);
+        EXPECT_EQ(h.versionOf("A.CAL"), -1);  // No: nothing saved
+    }
+}
+
+TEST(FileCommands, NewAnsweredCancelChangesNothing) {
+    Harness h;
+    h.current("A.CAL");
+    h.state->unsavedChanges = true;
+    h.user.answers = {Answer::Cancel};
+    EXPECT_FALSE(h.commands.newFromMenu());
+    EXPECT_EQ(h.state->database.events.eventCount, 3);
+    EXPECT_EQ(h.state->database.programs.programCount, 2);
+    EXPECT_EQ(h.state->settings.dataLocation, h.dir.file("A.CAL"));
+    EXPECT_TRUE(h.state->unsavedChanges);
+    EXPECT_TRUE(h.view.log.empty());
+}
+
+TEST(FileCommands, ToolbarNewKeepsProgramsForTheToolbarSaveInTheCurrentFolder) {
+    Harness h;
+    h.current("A.CAL");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(h.dir.path());
+    ASSERT_TRUE(h.commands.newFromToolbar());
+    EXPECT_TRUE(h.commands.saveFromToolbar());
+    std::filesystem::current_path(previous);
+
+    auto saved = std::make_unique<EventDatabase>();
+    SilentReporter quiet;
+    EXPECT_EQ(loadEventFile(h.dir.file("UNKNOWN.CAL"), *saved, quiet), 0);
+    EXPECT_EQ(saved->programs.programCount, 2);
+    EXPECT_EQ(h.state->untitledDatabase, 1);  // the toolbar's Save names no file
+    EXPECT_TRUE(h.user.saveRequests.empty());
+}
+
+TEST(FileCommands, OpenAsksAgainAfterAFileThatCannotBeOpenedThenLoadsTheChosenOne) {
+    struct Case {
+        std::string_view name;
+        bool fromMenu;
+        int eventsInFile;
+        Log log;
+    };
+    const Case cases[] = {
+        {"menu", true, 5, {"selection off", "undelete off", "refresh", "events on", "info"}},
+        {"menu, empty file", true, 0, {"selection off", "undelete off", "refresh", "events off", "info"}},
+        {"toolbar", false, 5, {"refresh", "info"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.current("A.CAL");
+        h.writeFile("B.CAL", c.eventsInFile, 1);
+        std::filesystem::create_directory(h.dir.file("folder.CAL"));
+        h.user.openChoices = {h.dir.file("none.CAL"), h.dir.file("folder.CAL"), h.dir.file("B.CAL")};
+        h.state->unsavedChanges = true;
+        h.user.answers = {Answer::No};
+
+        EXPECT_TRUE(c.fromMenu ? h.commands.openFromMenu() : h.commands.openFromToolbar());
+        ASSERT_EQ(h.user.openRequests.size(), 3u);
+        EXPECT_EQ(h.user.openRequests[0].title, "Open Event Database");
+        EXPECT_EQ(h.user.openRequests[0].okButton, "Open");
+        EXPECT_EQ(h.user.openRequests[0].initialName, "*.CAL");
+        EXPECT_EQ(h.user.openRequests[1].initialName, h.dir.file("none.CAL"));
+        EXPECT_EQ(h.user.openRequests[2].initialName, h.dir.file("folder.CAL"));
+        ASSERT_EQ(h.user.boxes.size(), 3u);  // the question, then two refusals
+        for (size_t i = 1; i < 3; ++i) {
+            EXPECT_EQ(h.user.boxes[i].text, "Cannot Open File!");
+            EXPECT_EQ(h.user.boxes[i].caption, "Error");
+        }
+        EXPECT_EQ(h.state->database.events.eventCount, c.eventsInFile);
+        EXPECT_EQ(h.state->database.programs.programCount, 1);
+        EXPECT_EQ(h.state->settings.dataLocation, h.dir.file("B.CAL"));
+        EXPECT_EQ(h.profileWrites, Log{h.dir.file("B.CAL")});
+        EXPECT_EQ(h.state->untitledDatabase, 0);
+        // Opened after No: nothing to save, so Exit would ask nothing.
+        EXPECT_EQ(h.commands.saveChangesPrompt(PromptCaller::Exit), PromptOutcome::NoChanges);
+        EXPECT_EQ(h.view.log, c.log);
+    }
+}
+
+TEST(FileCommands, OpenOfAFileThatFailsToLoadStillMakesItCurrent) {
+    Harness h;
+    h.current("A.CAL");
+    test::writeBytes(h.dir.file("broken.CAL"), {'U', 10, '2', '|', 1, 2, 3});
+    h.user.openChoices = {h.dir.file("broken.CAL")};
+    EXPECT_TRUE(h.commands.openFromMenu());
+    ASSERT_EQ(h.user.boxes.size(), 1u);
+    EXPECT_EQ(h.user.boxes[0].text, kLoadErrorMessage);
+    EXPECT_EQ(h.state->settings.dataLocation, h.dir.file("broken.CAL"));
+    EXPECT_EQ(h.profileWrites, Log{h.dir.file("broken.CAL")});
+    EXPECT_EQ(test::readBytes(h.dir.file("broken.CAL")).size(), 7u);
+}
+
+TEST(FileCommands, CancelledOpenDialogChangesNothing) {
+    Harness h;
+    h.current("A.CAL");
+    h.user.openChoices = {std::nullopt};
+    EXPECT_FALSE(h.commands.openFromMenu());
+    EXPECT_EQ(h.state->database.events.eventCount, 3);
+    EXPECT_EQ(h.state->settings.dataLocation, h.dir.file("A.CAL"));
+    EXPECT_TRUE(h.profileWrites.empty());
+    EXPECT_TRUE(h.view.log.empty());
+}
+
+TEST(FileCommands, MenuSaveFollowsTheModeAndTheToolbarSaveAlwaysWritesTheCurrentFormat) {
+    struct Case {
+        std::string_view name;
+        bool fromMenu;
+        int16_t dosMode;
+        int version;
+    };
+    const Case cases[] = {
+        {"menu", true, 0, 10},
+        {"menu in DOS mode", true, 1, 8},
+        {"toolbar", false, 0, 10},
+        {"toolbar in DOS mode", false, 1, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.current("A.CAL");
+        h.state->settings.dosFormatMode = c.dosMode;
+        h.state->unsavedChanges = true;
+        EXPECT_TRUE(c.fromMenu ? h.commands.saveFromMenu() : h.commands.saveFromToolbar());
+        EXPECT_EQ(h.versionOf("A.CAL"), c.version);
+        EXPECT_FALSE(h.state->unsavedChanges);
+        EXPECT_TRUE(h.user.saveRequests.empty());
+        EXPECT_TRUE(h.profileWrites.empty());
+    }
+}
+
+TEST(FileCommands, MenuSaveKeepsLeadingBlanksOfTheDescriptionAndTheToolbarDropsThem) {
+    Harness h;
+    h.current("A.CAL");
+    storePadded(h.state->database.info.description, "  Family  ");
+    ASSERT_TRUE(h.commands.saveFromMenu());
+    EXPECT_EQ(dropTrailingBlanks(readField(h.state->database.info.description)), "  Family");
+    ASSERT_TRUE(h.commands.saveFromToolbar());
+    EXPECT_EQ(dropTrailingBlanks(readField(h.state->database.info.description)), "Family");
+}
+
+TEST(FileCommands, SaveOfAnUntitledDatabaseGoesThroughSaveAs) {
+    Harness h;
+    h.untitled();
+    h.user.saveChoices = {std::nullopt, h.dir.file("B.CAL")};
+    EXPECT_FALSE(h.commands.saveFromMenu());
+    EXPECT_EQ(h.state->untitledDatabase, 1);
+    EXPECT_TRUE(h.state->unsavedChanges);
+
+    EXPECT_TRUE(h.commands.saveFromMenu());
+    ASSERT_EQ(h.user.saveRequests.size(), 2u);
+    EXPECT_EQ(h.user.saveRequests[0].title, "Save Event Database");
+    EXPECT_EQ(h.user.saveRequests[0].okButton, "Save");
+    EXPECT_EQ(h.user.saveRequests[0].initialName, "UNKNOWN.CAL");
+    EXPECT_EQ(h.versionOf("B.CAL"), 10);
+    EXPECT_EQ(h.state->untitledDatabase, 0);
+    EXPECT_FALSE(h.state->unsavedChanges);
+    EXPECT_EQ(h.profileWrites, Log{h.dir.file("B.CAL")});
+}
+
+TEST(FileCommands, SaveAsMakesTheNewFileCurrentForLaterSaves) {
+    Harness h;
+    h.current("A.CAL");
+    h.user.saveChoices = {h.dir.file("B.CAL")};
+    EXPECT_TRUE(h.commands.saveAs());
+    EXPECT_EQ(h.user.saveRequests[0].initialName, h.dir.file("A.CAL"));
+    EXPECT_EQ(h.state->settings.dataLocation, h.dir.file("B.CAL"));
+    EXPECT_EQ(h.profileWrites, Log{h.dir.file("B.CAL")});
+
+    h.state->database.events.eventCount = 1;
+    EXPECT_TRUE(h.commands.saveFromMenu());
+    EXPECT_EQ(h.user.saveRequests.size(), 1u);
+    auto saved = std::make_unique<EventDatabase>();
+    SilentReporter quiet;
+    EXPECT_EQ(loadEventFile(h.dir.file("B.CAL"), *saved, quiet), 1);
+    EXPECT_EQ(h.versionOf("A.CAL"), -1);
+}
+
+TEST(FileCommands, FailedSaveAsLeavesTheOldFileCurrentAndSaysWhy) {
+    Harness h;
+    h.current("A.CAL");
+    h.state->unsavedChanges = true;
+    h.user.saveChoices = {h.dir.file("missing/B.CAL")};
+    EXPECT_FALSE(h.commands.saveAs());
+    ASSERT_EQ(h.user.boxes.size(), 1u);
+    EXPECT_NE(h.user.boxes[0].text.find(h.dir.file("missing/B.CAL")), std::string::npos);
+    EXPECT_EQ(h.state->settings.dataLocation, h.dir.file("A.CAL"));
+    EXPECT_TRUE(h.profileWrites.empty());
+    EXPECT_TRUE(h.state->unsavedChanges);
+}
+
+TEST(FileCommands, ExportsWriteTheChosenFileAndLeaveTheDatabaseAsItWas) {
+    struct Case {
+        std::string_view name;
+        bool duvo;
+        FileDialogRequest request;
+        int16_t modeDuringDialog;
+        int version;  // of the written file; 'x' for the comma-delimited fake
+    };
+    const Case cases[] = {
+        {"DUVO", true, {"Export to DUVO 3.4x Format", "Export", "DUVO.CAL"}, 1, 8},
+        {"comma delimited", false, {"Export to Fixed Text Format", "Export", "Kestal.TXT"}, 2, '\r'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.current("A.CAL");
+        h.state->unsavedChanges = true;
+        h.user.saveChoices = {h.dir.file("out")};
+        EXPECT_TRUE(c.duvo ? h.commands.exportDuvo() : h.commands.exportCommaDelimited());
+        ASSERT_EQ(h.user.saveRequests.size(), 1u);
+        EXPECT_EQ(h.user.saveRequests[0].title, c.request.title);
+        EXPECT_EQ(h.user.saveRequests[0].okButton, c.request.okButton);
+        EXPECT_EQ(h.user.saveRequests[0].initialName, c.request.initialName);
+        EXPECT_EQ(h.user.exportModeSeen, std::vector<int16_t>{c.modeDuringDialog});
+        EXPECT_EQ(h.state->exportMode, 0);
+        EXPECT_EQ(h.versionOf("out"), c.version);
+        EXPECT_EQ(h.commaExports.size(), c.duvo ? 0u : 1u);
+        EXPECT_EQ(h.state->settings.dataLocation, h.dir.file("A.CAL"));
+        EXPECT_TRUE(h.profileWrites.empty());
+        EXPECT_TRUE(h.state->unsavedChanges);
+        EXPECT_EQ(h.state->database.programs.programCount, 2);
+    }
+}
+
+TEST(FileCommands, FailedExportSaysWhichFileAndWhy) {
+    Harness h;
+    h.current("A.CAL");
+    h.user.saveChoices = {h.dir.file("missing/DUVO.CAL")};
+    EXPECT_FALSE(h.commands.exportDuvo());
+    ASSERT_EQ(h.user.boxes.size(), 1u);
+    EXPECT_NE(h.user.boxes[0].text.find(h.dir.file("missing/DUVO.CAL")), std::string::npos);
+    EXPECT_NE(h.user.boxes[0].text.find("No such file or directory"), std::string::npos);
+}
+
+TEST(FileCommands, NamesLongerThanTheProfileKeepsAreRefused) {
+    Harness h;
+    h.current("A.CAL");
+    h.writeFile("B.CAL", 2);
+    const std::string tooLong = h.dir.path() + "/" + std::string(260, 'n') + ".CAL";
+    h.user.openChoices = {tooLong, h.dir.file("B.CAL")};
+    EXPECT_TRUE(h.commands.openFromToolbar());
+    ASSERT_EQ(h.user.boxes.size(), 1u);
+    EXPECT_EQ(h.user.boxes[0].text, kDataLocationTooLong);
+    EXPECT_EQ(h.state->settings.dataLocation, h.dir.file("B.CAL"));
+
+    h.user.saveChoices = {tooLong};
+    EXPECT_FALSE(h.commands.saveAs());
+    EXPECT_EQ(h.user.boxes.back().text, kDataLocationTooLong);
+    EXPECT_EQ(h.state->settings.dataLocation, h.dir.file("B.CAL"));
+    EXPECT_EQ(h.profileWrites, Log{h.dir.file("B.CAL")});
+}
+
+TEST(FileCommands, ProgramServicesWriteTheProfileAndTheCommaDelimitedFile) {
+    test::TempDir dir;
+    Profile profile(dir.file("kestal.ini"));
+    auto state = std::make_unique<AppState>();
+    makeSampleDatabase(state->database, 2, Date{1, 6, 1997});
+    test::ScriptedUser user(state.get());
+    test::LoggingView view;
+    const MessageCatalogue catalogue;
+    FileCommands commands(*state, user, view, catalogue, makeFileServices(profile));
+    user.saveChoices = {dir.file("B.CAL"), dir.file("out.TXT")};
+
+    EXPECT_TRUE(commands.saveAs());
+    EXPECT_EQ(profile.queryString(kProfileApplication, kDataLocationKey), dir.file("B.CAL"));
+    EXPECT_TRUE(commands.exportCommaDelimited());
+    const std::vector<uint8_t> text = test::readBytes(dir.file("out.TXT"));
+    EXPECT_EQ(std::string(text.begin(), text.begin() + 39), "; Vortane Kestal 1.05 EXPORT COMMAFILE\r");
+}
+
+}  // namespace
+}  // namespace kestal
