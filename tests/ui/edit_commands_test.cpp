@@ -10,11 +10,13 @@
 
 #include "core/text_field.h"
 #include "resources/event_editor_template.h"
+#include "tests/shell/shell_fakes.h"
 #include "tests/support/event_builder.h"
 #include "tests/ui/fake_list.h"
 #include "tests/ui/fake_user.h"
 #include "tests/ui/template_form.h"
 #include "ui/event_editor.h"
+#include "ui/message_list_user.h"
 
 namespace kestal {
 namespace {
@@ -254,6 +256,28 @@ TEST(FindNext, OpensFindBeforeTheFirstSearchThenGoesOn) {
             EXPECT_EQ(c.state.search.lastFound, -1);
         }
     }
+}
+
+TEST(MessageListUser, ShowsTheNumberedMessagesAndOurOwnBoxes) {
+    test::ScriptedUser display;
+    MessageCatalogue catalogue;
+    int alarms = 0;
+    MessageListUser user(display, catalogue, [&] { ++alarms; });
+    display.answers = {Answer::Cancel, Answer::Ok};
+    EXPECT_FALSE(user.confirmDelete());
+    EXPECT_TRUE(user.confirmDelete());
+    user.reportNothingFound();
+    user.reportError(kTableFullText);
+    user.alarm();
+    ASSERT_EQ(display.boxes.size(), 4u);
+    EXPECT_EQ(display.boxes[0].text, "Are you sure you wish to delete the selected event(s)?");
+    EXPECT_EQ(display.boxes[0].style.buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(display.boxes[2].text, "Search finds no matching events!");
+    EXPECT_EQ(display.boxes[2].id, 7);
+    EXPECT_EQ(display.boxes[3].text, kTableFullText);
+    EXPECT_EQ(display.boxes[3].caption, "Vortane Kestal");
+    EXPECT_EQ(display.boxes[3].style.icon, MessageIcon::Error);
+    EXPECT_EQ(alarms, 1);
 }
 
 }  // namespace
