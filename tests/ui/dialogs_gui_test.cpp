@@ -121,14 +121,7 @@ TEST_F(DialogsGui, EditorChecksAndStoresWhatIsTypedInBothDateOrders) {
             }
             EXPECT_EQ(focus, -1);
             ASSERT_EQ(state.database.events.eventCount, 1);
-            const EventRecord& r = state.database.events.slots[0];
-            EXPECT_EQ(r.day, c.stored->day);
-            EXPECT_EQ(r.month, c.stored->month);
-            EXPECT_EQ(r.year, c.stored->year);
-            EXPECT_EQ(r.period, c.stored->period);
-            EXPECT_EQ(r.eventType, c.stored->eventType);
-            EXPECT_EQ(r.duration, c.stored->duration);
-            EXPECT_EQ(r.recurDays, c.stored->recurDays);
+            expectStored(state.database.events.slots[0], *c.stored);
         }
     }
 }

@@ -3,12 +3,15 @@
 // what is stored when all pass. Today is 15 May 2024 for every case.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/dates.h"
+#include "core/records.h"
 #include "resources/event_editor_template.h"
 
 namespace kestal::test::editor_cases {
@@ -34,6 +37,16 @@ struct Stored {
     int16_t duration;
     int16_t recurDays = 0;
 };
+
+inline void expectStored(const EventRecord& r, const Stored& expected) {
+    EXPECT_EQ(r.day, expected.day);
+    EXPECT_EQ(r.month, expected.month);
+    EXPECT_EQ(r.year, expected.year);
+    EXPECT_EQ(r.period, expected.period);
+    EXPECT_EQ(r.eventType, expected.eventType);
+    EXPECT_EQ(r.duration, expected.duration);
+    EXPECT_EQ(r.recurDays, expected.recurDays);
+}
 
 struct OkCase {
     std::string_view name;

@@ -90,14 +90,7 @@ TEST(EventEditorOk, RefusesOrStoresInBothDateOrders) {
             ASSERT_TRUE(stored);
             EXPECT_EQ(e.form.alarms, 0);
             ASSERT_EQ(e.state.database.events.eventCount, 1);
-            const EventRecord& r = e.slot(0);
-            EXPECT_EQ(r.day, c.stored->day);
-            EXPECT_EQ(r.month, c.stored->month);
-            EXPECT_EQ(r.year, c.stored->year);
-            EXPECT_EQ(r.period, c.stored->period);
-            EXPECT_EQ(r.eventType, c.stored->eventType);
-            EXPECT_EQ(r.duration, c.stored->duration);
-            EXPECT_EQ(r.recurDays, c.stored->recurDays);
+            expectStored(e.slot(0), *c.stored);
             EXPECT_EQ(e.form.dismissed, std::vector<int>{1});
         }
     }
