@@ -16,6 +16,7 @@
 #include "tests/ui/editor_cases.h"
 #include "tests/ui/fake_list.h"
 #include "tests/ui/fake_user.h"
+#include "tests/ui/window_display.h"
 #include "ui/dialog_windows.h"
 #include "ui/message_list_user.h"
 #include "uilayer/message_box.h"
@@ -185,22 +186,12 @@ TEST_F(DialogsGui, TypedBirthdayIsSavedByteForByte) {
               expected.data);
 }
 
-// A message display over the real boxes of the UI layer.
-class WindowDisplay final : public MessageDisplay {
-public:
-    Answer showBox(const BoxDescription& box) override {
-        const BoxStyle style{box.style.icon == MessageIcon::Information ? BoxIcon::Information : BoxIcon::Error,
-                             box.style.buttons == MessageButtons::OkCancel ? BoxButtons::OkCancel : BoxButtons::Ok};
-        return static_cast<Answer>(showMessageBox(nullptr, box.text, box.caption, style, box.id));
-    }
-};
-
 TEST_F(DialogsGui, FindReportsNoMatchInARealBoxAndStaysOpen) {
     AppState state;
     state.database.events =
         *test::tableOf({test::EventBuilder().text("Staff party"), test::EventBuilder().text("Garden party")});
     test::FakeList list(state);
-    WindowDisplay display;
+    test::WindowDisplay display;
     MessageCatalogue catalogue;
     MessageListUser user(display, catalogue, [] {});
     test::BoxSeen box;
