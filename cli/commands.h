@@ -18,4 +18,19 @@ int runInfo(Context& context, Arguments& args);
 int runConvert(Context& context, Arguments& args);
 int runSample(Context& context, Arguments& args);
 
+// The event list and its figures: export, expire, sort, find, stats, datecalc.
+int runExport(Context& context, Arguments& args);
+int runExpire(Context& context, Arguments& args);
+int runSort(Context& context, Arguments& args);
+int runFind(Context& context, Arguments& args);
+int runStats(Context& context, Arguments& args);
+int runDatecalc(Context& context, Arguments& args);
+
+// The reminders: agenda (a day's waiting events), calendar (a month's marked days).
+int runAgenda(Context& context, Arguments& args);
+int runCalendar(Context& context, Arguments& args);
+
+// The boot start on a terminal: the day's reminders and the scheduled programs that are due.
+int runBoot(Context& context, Arguments& args);
+
 }  // namespace kestal::cli

@@ -20,6 +20,15 @@ constexpr std::array kCommands{
     Command{"info", "info FILE", runInfo},
     Command{"convert", "convert FILE OUT --version 8|10", runConvert},
     Command{"sample", "sample OUT [--events N]", runSample},
+    Command{"export", "export csv|duvo|ics FILE OUT", runExport},
+    Command{"expire", "expire FILE [--date YYYY-MM-DD]", runExpire},
+    Command{"sort", "sort FILE", runSort},
+    Command{"find", "find FILE TEXT", runFind},
+    Command{"stats", "stats FILE", runStats},
+    Command{"datecalc", "datecalc START FINISH", runDatecalc},
+    Command{"agenda", "agenda FILE [--date YYYY-MM-DD] [--today-only]", runAgenda},
+    Command{"calendar", "calendar FILE [--month M --year Y] [--date YYYY-MM-DD]", runCalendar},
+    Command{"boot", "boot [FILE] [--force] [--yes|--no]", runBoot},
 };
 
 void printUsage(std::ostream& err) {

@@ -2,7 +2,6 @@
 #include "core/text_field.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace kestal {
 
@@ -16,13 +15,14 @@ void storeTerminated(std::span<char> field, std::string_view text) {
         return;
     }
     const size_t n = std::min(text.size(), field.size() - 1);
-    std::memcpy(field.data(), text.data(), n);
+    // copy_n, unlike memcpy, is defined for an empty text whose data() is null.
+    std::copy_n(text.begin(), n, field.begin());
     field[n] = '\0';
 }
 
 void storePadded(std::span<char> field, std::string_view text) {
     const size_t n = std::min(text.size(), field.size());
-    std::memcpy(field.data(), text.data(), n);
+    std::copy_n(text.begin(), n, field.begin());
     std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), ' ');
 }
 

@@ -122,15 +122,18 @@ std::optional<Plan> planFor(const EventRecord& e, const Date& from) {
             return std::nullopt;
         }
         case PeriodCode::Recurring: {
-            if (e.recurDays <= 0) {
+            // The program never matches a day or month outside the calendar, and takes a
+            // negative interval by its size.
+            if (e.recurDays == 0 || e.day < 1 || e.day > 31 || e.month < 1 || e.month > 12) {
                 return std::nullopt;
             }
+            const int interval = e.recurDays < 0 ? -e.recurDays : e.recurDays;
             // The program counts the days from the date as it counts, so 31 April is 1 May.
             const Date first = dateFromDayNumber(dayNumber(date(e.day, e.month, e.year)));
             if (!isRealDate(first.day, first.month, first.year)) {
                 return std::nullopt;
             }
-            return Plan{first, "FREQ=DAILY;INTERVAL=" + std::to_string(e.recurDays)};
+            return Plan{first, "FREQ=DAILY;INTERVAL=" + std::to_string(interval)};
         }
     }
     return std::nullopt;

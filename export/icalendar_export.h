@@ -21,7 +21,8 @@
 // floating local times, as the program has no time zones.
 //
 // Events that never occur in the program either (an impossible date or weekday, week 0 or 6,
-// an interval of 0, a year outside 1 to 9999) are left out.
+// an interval of 0, a year outside 1 to 9999) are left out. A negative interval counts by
+// its size, as it does in the program.
 #pragma once
 
 #include <cstdint>

@@ -14,6 +14,7 @@
 
 namespace kestal {
 
+constexpr std::string_view kDefaultSaveFile = "OLDEVTS.TXT";
 constexpr std::string_view kSaveRemovedEventError = "Error Saving Removed Event!";
 
 // Appends the event's line to the file, creating the file when it does not exist (a bare

@@ -12,6 +12,7 @@
 #include "core/atomic_file.h"
 #include "core/date_format.h"
 #include "core/report.h"
+#include "reminders/saved_events.h"
 #include "shell/app_state.h"
 #include "shell/national_format.h"
 #include "shell/profile.h"
@@ -34,7 +35,6 @@ constexpr std::string_view kDateSeparatorKey = "sDate";
 constexpr std::string_view kDateOrderKey = "iDate";
 
 constexpr std::string_view kUnknownDatabase = "UNKNOWN.CAL";
-constexpr std::string_view kDefaultSaveFile = "OLDEVTS.TXT";
 constexpr std::string_view kDefaultTextViewer = "E.EXE";
 
 // The longest event file name the program opens. A longer one is refused, never cut: a cut

@@ -109,6 +109,8 @@ TEST(ICalendarExport, EachPeriodTypeAndTime) {
          "FREQ=DAILY;INTERVAL=10", "Normal", "PT0S"},
         {"every week from 31 April, which is 1 May", EventBuilder().date(31, 4, 2026).every(7), "20260501", "20260502",
          "FREQ=DAILY;INTERVAL=7", "Normal", "PT0S"},
+        {"a negative interval by its size", EventBuilder().date(1, 3, 2026).every(-3), "20260301", "20260302",
+         "FREQ=DAILY;INTERVAL=3", "Normal", "PT0S"},
         {"a custom type by its name", EventBuilder().date(1, 5, 2027).type('*').custom("Club, A"), "20270501",
          "20270502", "", "Club  A", "PT0S"},
         {"a custom type without a name", EventBuilder().date(1, 5, 2027).type('*'), "20270501", "20270502", "",
@@ -149,6 +151,7 @@ TEST(ICalendarExport, EventsThatNeverOccurAreLeftOut) {
         {"special monthly weekday 8", EventBuilder().date(1, 8, 0).period('S')},
         {"yearly on 30 February", EventBuilder().date(30, 2, 0).period('Y')},
         {"recurring every 0 days", EventBuilder().date(1, 5, 2027).every(0)},
+        {"recurring from day 0", EventBuilder().date(0, 5, 2027).every(3)},
         {"no period", EventBuilder().date(1, 5, 2027).period('\0')},
     };
     for (const Case& c : cases) {

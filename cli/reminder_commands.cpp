@@ -1,0 +1,189 @@
+// The commands that show what a database reminds of: agenda (the waiting events of a day, as
+// the reminders word them) and calendar (a month with its marked days).
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <ostream>
+
+#include "cli/commands.h"
+#include "core/codepage.h"
+#include "core/event_file.h"
+#include "core/text_field.h"
+#include "reminders/calendar_marks.h"
+#include "reminders/occurrence_engine.h"
+#include "reminders/reminder_text.h"
+
+namespace kestal::cli {
+namespace {
+
+constexpr std::string_view kAgendaUsage = "agenda FILE [--date YYYY-MM-DD] [--today-only]";
+constexpr std::string_view kCalendarUsage = "calendar FILE [--month M --year Y] [--date YYYY-MM-DD]";
+
+// Record text as UTF-8. Most lines are plain ASCII, which is the same in both, and need no
+// converter at all.
+void appendShown(std::string& out, std::string_view cp850) {
+    for (const char c : cp850) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out += toUtf8(cp850);
+            return;
+        }
+    }
+    out += cp850;
+}
+
+template <size_t N>
+std::string_view lineText(const std::array<char, N>& line) {
+    return dropTrailingBlanks(std::string_view(line.data(), strnlen(line.data(), N)));
+}
+
+// The asked day: --date, else today. std::nullopt when --date is not a date.
+std::optional<Date> askedDate(Context& context, const std::optional<std::string>& date) {
+    return date ? parseIsoDate(*date) : std::optional<Date>(context.clock.today());
+}
+
+// A load after which there is nothing to show: the file could not be read at all.
+bool nothingRead(int16_t result) {
+    return result == kLoadCannotOpen || result == kLoadNewerVersion;
+}
+
+// A whole decimal number within [low, high].
+std::optional<int> numberIn(const std::string& text, int low, int high) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+constexpr std::array<char, 4> kMarkCharacters{' ', '*', '#', '!'};
+// Blue, yellow and inverse, like the calendar window's colours.
+constexpr std::array<std::string_view, 4> kMarkColours{"", "\x1b[34m", "\x1b[33m", "\x1b[7m"};
+constexpr std::string_view kColourEnd = "\x1b[0m";
+
+// One line of the month: seven cells of four characters, one blank apart, trailing blanks
+// dropped; nothing for a row without a day.
+void appendCalendarRow(std::string& out, const CalendarGrid& grid, int row, bool colours) {
+    int last = -1;  // the last cell of the row that holds a day
+    for (int column = 0; column < 7; ++column) {
+        if (grid.cells[static_cast<size_t>(row * 7 + column)].cellDay != 0) {
+            last = column;
+        }
+    }
+    if (last < 0) {
+        return;
+    }
+    for (int column = 0; column <= last; ++column) {
+        const CalendarCell& cell = grid.cells[static_cast<size_t>(row * 7 + column)];
+        if (column > 0) {
+            out += ' ';
+        }
+        if (cell.cellDay == 0) {
+            out += "    ";
+            continue;
+        }
+        const auto mark = static_cast<size_t>(std::clamp<int>(cell.dayMark, 0, 3));
+        char text[8];
+        std::snprintf(text, sizeof text, "%3d", cell.cellDay);
+        const bool coloured = colours && mark != 0;
+        if (coloured) {
+            out += kMarkColours[mark];
+        }
+        out += text;
+        if (column < last || mark != 0) {
+            out += kMarkCharacters[mark];
+        }
+        if (coloured) {
+            out += kColourEnd;
+        }
+    }
+    out += '\n';
+}
+
+}  // namespace
+
+int runAgenda(Context& context, Arguments& args) {
+    const auto date = args.option("--date");
+    const bool todayOnly = args.flag("--today-only");
+    const auto file = args.positional();
+    if (!file || args.bad()) {
+        return usageError(context, kAgendaUsage);
+    }
+    const auto asked = askedDate(context, date);
+    if (!asked) {
+        return usageError(context, kAgendaUsage);
+    }
+    auto database = std::make_unique<EventDatabase>();
+    const int16_t result = loadForCommand(context, *file, *database);
+    if (nothingRead(result)) {
+        return kExitLoadFailed;
+    }
+    auto list = std::make_unique<WaitingList>();
+    StreamReporter reporter(context.err);
+    const int16_t count = findWaitingEvents(todayOnly ? 1 : 0, *asked, database->events, *list, reporter);
+    std::string out;
+    if (count == 0 && result >= 0) {
+        out = "No events waiting\n";
+    }
+    ReminderText text;
+    for (int k = 0; k < count; ++k) {
+        composeReminder(k, list->entries[static_cast<size_t>(k)].eventIndex, *list, database->events, context.format,
+                        text);
+        for (const auto* line : {&text.headingLine, &text.whenLine, &text.descriptionLine, &text.noteLine}) {
+            appendShown(out, lineText(*line));
+            out += '\n';
+        }
+        out += '\n';
+    }
+    context.out << out;
+    return result < 0 ? kExitLoadFailed : kExitOk;
+}
+
+int runCalendar(Context& context, Arguments& args) {
+    const auto monthText = args.option("--month");
+    const auto yearText = args.option("--year");
+    const auto date = args.option("--date");
+    const auto file = args.positional();
+    if (!file || args.bad() || monthText.has_value() != yearText.has_value()) {
+        return usageError(context, kCalendarUsage);
+    }
+    const auto today = askedDate(context, date);
+    if (!today) {
+        return usageError(context, kCalendarUsage);
+    }
+    int month = today->month;
+    int year = today->year;
+    if (monthText) {
+        const auto m = numberIn(*monthText, 1, 12);
+        const auto y = numberIn(*yearText, INT16_MIN, INT16_MAX);
+        if (!m || !y) {
+            return usageError(context, kCalendarUsage);
+        }
+        month = *m;
+        year = *y;
+    }
+    auto database = std::make_unique<EventDatabase>();
+    const int16_t result = loadForCommand(context, *file, *database);
+    if (nothingRead(result)) {
+        return kExitLoadFailed;
+    }
+    CalendarGrid grid;
+    StreamReporter reporter(context.err);
+    markDays(month, year, *today, database->events, grid, reporter);
+    char title[64];
+    std::snprintf(title, sizeof title, "Calendar for the month of %s, %04d:\n", std::string(monthName(month)).c_str(),
+                  year);
+    std::string out = title;
+    out += "Sun  Mon  Tue  Wed  Thu  Fri  Sat\n";
+    for (int row = 0; row < 6; ++row) {
+        appendCalendarRow(out, grid, row, context.outIsTerminal);
+    }
+    context.out << out;
+    return result < 0 ? kExitLoadFailed : kExitOk;
+}
+
+}  // namespace kestal::cli

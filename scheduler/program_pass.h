@@ -1,0 +1,36 @@
+// The boot check's pass over the scheduled programs: each due program is offered (when it may
+// be postponed) or started at once, in table order, then every program's checkCount goes up by
+// one. Over boot checks a program thus runs every cyclePeriod checks:
+//
+//   not due: +1;  started, or confirmed and failed: 0, then +1 = 1;  declined: -1, then +1
+//   (unchanged, so due again at the next check);  unattended start failed: unchanged, then +1
+#pragma once
+
+#include "core/tables.h"
+#include "scheduler/program_record.h"
+
+namespace kestal {
+
+// The unattended start is made by the boot check itself; the confirmed one after the user said Yes.
+enum class StartVariant { Unattended, Confirmed };
+
+// Starts a program; true when it started. The launcher's ProcessStarter starts real processes.
+class ProgramStarter {
+public:
+    virtual ~ProgramStarter() = default;
+    virtual bool start(const ProgramRecord& record, StartVariant variant) = 0;
+};
+
+// What the pass asks of the user: whether to run a postponable program now (Yes: true), and
+// telling of a start that failed. `slot` is the program's slot in the table.
+class ProgramPrompt {
+public:
+    virtual ~ProgramPrompt() = default;
+    virtual bool confirmStart(int slot, const ProgramRecord& record) = 0;
+    virtual void startFailed(int slot, const ProgramRecord& record, StartVariant variant) = 0;
+};
+
+// Runs the pass over the table's programs; counts wrap at 16 bits.
+void runProgramPass(ProgramTable& table, ProgramPrompt& prompt, ProgramStarter& starter);
+
+}  // namespace kestal

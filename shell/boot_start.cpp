@@ -1,0 +1,70 @@
+// The boot start; see boot_start.h.
+#include "shell/boot_start.h"
+
+#include "core/event_file.h"
+#include "reminders/occurrence_engine.h"
+#include "scheduler/program_pass.h"
+#include "shell/file_commands.h"
+#include "shell/last_boot.h"
+
+namespace kestal {
+namespace {
+
+// The program pass asks through the boot start's user, with the current program index set.
+class PassPrompt final : public ProgramPrompt {
+public:
+    PassPrompt(AppState& state, BootStartUser& user) : m_state(state), m_user(user) {}
+    bool confirmStart(int slot, const ProgramRecord& record) override {
+        m_state.currentProgram = static_cast<int16_t>(slot);
+        return m_user.confirmProgram(m_state, slot, record);
+    }
+    void startFailed(int slot, const ProgramRecord& record, StartVariant variant) override {
+        m_user.reportFailedStart(m_state, slot, record, variant);
+    }
+
+private:
+    AppState& m_state;
+    BootStartUser& m_user;
+};
+
+}  // namespace
+
+BootStartResult runBootStart(AppState& state, std::optional<std::string_view> firstArgument, bool forced,
+                             const Clock& clock, const StartupServices& services, Profile& profile, BootStartUser& user,
+                             ProgramStarter& starter, Reporter& reporter) {
+    BootStartResult result;
+    const StartupResult start = runInteractiveStartup(state, firstArgument, clock, services, reporter);
+    if (!start.databaseNamed) {
+        return result;
+    }
+    result.databaseNamed = true;
+    result.loaded = !start.expirySkipped;
+
+    const bool newDay = checkLastBoot(profile, clock, user, reporter) == 1;
+    if (!newDay && !forced) {
+        return result;
+    }
+    result.checkRan = true;
+    state.waiting.count = findWaitingEvents(0, start.today, state.database.events, state.waiting, reporter);
+    if (state.waiting.count > 0) {
+        user.showWaitingEvents(state);
+    }
+    PassPrompt prompt(state, user);
+    runProgramPass(state.database.programs, prompt, starter);
+    state.currentProgram = 0;
+
+    if (!result.loaded) {
+        return result;
+    }
+    const std::string& path = state.settings.dataLocation;
+    const WriteResult saved = saveDatabase(path, state.database, kCurrentFileVersion);
+    if (!saved) {
+        reporter.error(saveFailedText(path, saved.error));
+        return result;
+    }
+    state.unsavedChanges = false;
+    result.saved = true;
+    return result;
+}
+
+}  // namespace kestal

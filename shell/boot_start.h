@@ -1,0 +1,51 @@
+// The boot start: what the program does when started with /B (or `kestal-cli boot`), without
+// any window of its own. The start-up sequence (settings, load, expiry and its save), then, on
+// the first boot start of a day or when forced, the boot check: the waiting events, the
+// scheduled programs' pass, and a save of the event file. Everything it needs from the user goes
+// through BootStartUser, which the windows implement with the current events dialog, the
+// "Scheduled Program" dialog and message boxes, and kestal-cli with the terminal.
+//
+// A load that failed leaves the file alone: neither the expiry save nor the check's save
+// replaces a file that did not load or makes up one that did not exist.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "core/dates.h"
+#include "core/report.h"
+#include "scheduler/program_pass.h"
+#include "scheduler/program_record.h"
+#include "shell/app_state.h"
+#include "shell/messages.h"
+#include "shell/profile.h"
+#include "shell/startup.h"
+
+namespace kestal {
+
+class BootStartUser : public MessageDisplay {
+public:
+    // The current events dialog over state.waiting (its count is above 0); returns when closed.
+    virtual void showWaitingEvents(AppState& state) = 0;
+    // The "Scheduled Program" dialog for the program in `slot` (also state.currentProgram):
+    // true for Yes, false for No.
+    virtual bool confirmProgram(AppState& state, int slot, const ProgramRecord& record) = 0;
+    // Message 3: the program in `slot` could not be started.
+    virtual void reportFailedStart(AppState& state, int slot, const ProgramRecord& record, StartVariant variant) = 0;
+};
+
+struct BootStartResult {
+    bool databaseNamed = false;  // false: the start ended at once, nothing written
+    bool loaded = false;         // the event file loaded
+    bool checkRan = false;       // the boot check ran (a new day, or forced)
+    bool saved = false;          // the boot check saved the event file
+};
+
+// Runs the boot start. `firstArgument` is the program's first argument (the boot option, or an
+// event file for kestal-cli); `forced` runs the check even when it has run today. LastBoot is
+// brought up to date in either case. A save that fails is reported with the file and the reason.
+BootStartResult runBootStart(AppState& state, std::optional<std::string_view> firstArgument, bool forced,
+                             const Clock& clock, const StartupServices& services, Profile& profile, BootStartUser& user,
+                             ProgramStarter& starter, Reporter& reporter);
+
+}  // namespace kestal

@@ -1,0 +1,21 @@
+// checkLastBoot on the profile; see last_boot.h.
+#include "shell/last_boot.h"
+
+#include "reminders/last_boot.h"
+#include "shell/settings.h"
+
+namespace kestal {
+
+int16_t checkLastBoot(Profile& profile, const Clock& clock, MessageDisplay& display, Reporter& reporter) {
+    const Date today = clock.today();
+    const LastBootDecision decision = decideLastBoot(profile.queryString(kProfileApplication, kLastBootKey), today);
+    if (decision.outcome == LastBootOutcome::FirstBoot) {
+        display.showBox(describeFixedBox(FixedBox::NoBootData));
+    }
+    if (decision.newText && !profile.writeString(kProfileApplication, kLastBootKey, *decision.newText)) {
+        reporter.error(describeFixedBox(FixedBox::ProfileWriteFailed).text);
+    }
+    return decision.runCheck ? 1 : 0;
+}
+
+}  // namespace kestal

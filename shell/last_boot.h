@@ -1,0 +1,20 @@
+// checkLastBoot: the once-a-day rule of the boot check on the profile's "LastBoot" key, with
+// today's date from the replaceable clock. The rule itself is in reminders/last_boot.h.
+#pragma once
+
+#include <cstdint>
+
+#include "core/dates.h"
+#include "core/report.h"
+#include "shell/messages.h"
+#include "shell/profile.h"
+
+namespace kestal {
+
+// 1 on the first boot check of a new day (or the first ever, which shows the "No Bootup data"
+// box), storing today as LastBoot; else 0, storing nothing. A LastBoot that is not a date
+// counts as an earlier day. A failed store reports "Error Writing to OS2.INI" and still gives 1,
+// so the next boot start of the day runs the check again.
+int16_t checkLastBoot(Profile& profile, const Clock& clock, MessageDisplay& display, Reporter& reporter);
+
+}  // namespace kestal

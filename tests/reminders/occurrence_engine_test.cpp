@@ -1,0 +1,488 @@
+// Which events the engine finds for a day, in which order, and what it records of each. The
+// expected entries are worked out by hand from the calendar (weekdays checked against a
+// printed calendar), never taken from the engine.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "reminders/occurrence_engine.h"
+#include "test_events.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestal {
+namespace {
+
+using namespace test;
+using enum EventTypeCode;
+
+struct Want {
+    int event;
+    int daysAhead;
+    int year;
+    int continuing = 0;
+    Date occurrence{};
+    std::string_view weekday{};
+};
+
+struct Case {
+    std::string_view name;
+    std::vector<EventRecord> events;
+    int dayOnly;
+    Date asked;
+    std::vector<Want> want;
+};
+
+std::unique_ptr<EventTable> tableOf(const std::vector<EventRecord>& events) {
+    auto t = std::make_unique<EventTable>();
+    for (const EventRecord& e : events) {
+        t->slots[static_cast<size_t>(t->eventCount++)] = e;
+    }
+    return t;
+}
+
+void expectEntries(const WaitingList& list, int16_t count, const std::vector<Want>& want) {
+    ASSERT_EQ(count, static_cast<int16_t>(want.size()));
+    ASSERT_EQ(list.count, count);
+    for (size_t k = 0; k < want.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "entry " << k);
+        const WaitingEntry& got = list.entries[k];
+        EXPECT_EQ(got.eventIndex, want[k].event);
+        EXPECT_EQ(got.daysAhead, want[k].daysAhead);
+        EXPECT_EQ(got.year, want[k].year);
+        EXPECT_EQ(got.continuing, want[k].continuing);
+        EXPECT_EQ((Date{got.occurrenceDay, got.occurrenceMonth, got.occurrenceYear}), want[k].occurrence);
+        EXPECT_EQ(std::string(got.weekday.data()), want[k].weekday);
+    }
+}
+
+void runCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto events = tableOf(c.events);
+        auto list = std::make_unique<WaitingList>();
+        RecordingReporter reporter;
+        const int16_t count = findWaitingEvents(c.dayOnly, c.asked, *events, *list, reporter);
+        expectEntries(*list, count, c.want);
+        EXPECT_TRUE(reporter.messages.empty());
+    }
+}
+
+TEST(OccurrenceEngine, FindsEventsOnTheAskedDay) {
+    runCases({
+        {"birthday from its first year on", {yearly(Birthday, 14, 7, 1960)}, 1, {14, 7, 1997}, {{0, 0, 1997}}},
+        {"birthday not before its first year", {yearly(Birthday, 14, 7, 1960)}, 1, {14, 7, 1959}, {}},
+        {"birthday without a year every year", {yearly(Birthday, 14, 7, 0)}, 1, {14, 7, 1959}, {{0, 0, 1959}}},
+        {"one-day yearly event carries no year", {yearly(Normal, 14, 7, 1990)}, 1, {14, 7, 1997}, {{0, 0, 0}}},
+        {"first day of a yearly holiday of three days",
+         {yearly(Holiday, 14, 7, 0).lasting(3)},
+         1,
+         {14, 7, 1997},
+         {{0, 0, 1997, 1, {14, 7, 1997}}}},
+        {"once-off event in its year", {onceOff(Normal, 5, 3, 1997)}, 1, {5, 3, 1997}, {{0, 0, 0}}},
+        {"once-off event not in another year", {onceOff(Normal, 5, 3, 1997)}, 1, {5, 3, 1998}, {}},
+        {"monthly event in any month", {monthly(Appointment, 15)}, 1, {15, 7, 1997}, {{0, 0, 0}}},
+        {"monthly event of two days starts in any month",
+         {monthly(Normal, 15).lasting(2)},
+         1,
+         {15, 7, 1997},
+         {{0, 0, 1997, 1, {15, 7, 1997}}}},
+        {"recurring event on its first day", {recurring(10, 1, 3, 1997)}, 1, {1, 3, 1997}, {{0, 0, 1997}}},
+        {"recurring event ten days on", {recurring(10, 1, 3, 1997)}, 1, {11, 3, 1997}, {{0, 0, 1997}}},
+        {"recurring event between its days", {recurring(10, 1, 3, 1997)}, 1, {12, 3, 1997}, {}},
+        {"recurring event never before its first day", {recurring(10, 1, 3, 1997)}, 1, {19, 2, 1997}, {}},
+        {"event of another day", {onceOff(Normal, 6, 3, 1997), yearly(Birthday, 5, 4, 0)}, 1, {5, 3, 1997}, {}},
+    });
+}
+
+TEST(OccurrenceEngine, FindsTheFurtherDaysOfEventsOfSeveralDays) {
+    const EventRecord newYear = onceOff(Holiday, 30, 12, 1997).lasting(3);
+    const EventRecord leapHoliday = yearly(Holiday, 28, 2, 0).lasting(3);
+    const EventRecord trip = onceOff(Travel, 30, 4, 1997).lasting(3);
+    const EventRecord rent = monthly(Normal, 15).lasting(2);  // stored in January
+    runCases({
+        {"second day in the same month", {newYear}, 1, {31, 12, 1997}, {{0, 0, 1997, 1, {30, 12, 1997}}}},
+        {"third day in the new year", {newYear}, 1, {1, 1, 1998}, {{0, 0, 1998, 1, {30, 12, 1997}}}},
+        {"no fourth day", {newYear}, 1, {2, 1, 1998}, {}},
+        {"once-off spill not in a later year", {newYear}, 1, {1, 1, 1999}, {}},
+        {"once-off spill not in an earlier year", {newYear}, 1, {1, 1, 1997}, {}},
+        {"common year: 28 February, 1 and 2 March", {leapHoliday}, 1, {2, 3, 1997}, {{0, 0, 1997, 1, {28, 2, 1997}}}},
+        {"common year: not 3 March", {leapHoliday}, 1, {3, 3, 1997}, {}},
+        {"leap year: 29 February", {leapHoliday}, 1, {29, 2, 1996}, {{0, 0, 1996, 1, {28, 2, 1996}}}},
+        {"leap year: 1 March", {leapHoliday}, 1, {1, 3, 1996}, {{0, 0, 1996, 1, {28, 2, 1996}}}},
+        {"leap year: not 2 March", {leapHoliday}, 1, {2, 3, 1996}, {}},
+        {"spill into the next month", {trip}, 1, {2, 5, 1997}, {{0, 0, 1997, 1, {30, 4, 1997}}}},
+        {"spill ends", {trip}, 1, {3, 5, 1997}, {}},
+        {"monthly event continues in its stored month", {rent}, 1, {16, 1, 1997}, {{0, 0, 1997, 1, {15, 1, 1997}}}},
+        {"monthly event does not continue in other months", {rent}, 1, {16, 7, 1997}, {}},
+    });
+}
+
+TEST(OccurrenceEngine, FindsWeeklyAndRecurringEventsInTheirWindows) {
+    runCases({
+        {"weekly: the coming Tuesday",
+         {weekly(3).warn(6)},
+         0,
+         {14, 7, 1997},
+         {{0, 1, 1997, 0, {15, 7, 1997}, "Tuesday"}}},
+        {"weekly: the asked Tuesday",
+         {weekly(3).warn(6)},
+         0,
+         {15, 7, 1997},
+         {{0, 0, 1997, 0, {15, 7, 1997}, "Tuesday"}}},
+        {"weekly day only: not on Monday", {weekly(3).warn(6)}, 1, {14, 7, 1997}, {}},
+        {"weekly day only: on Tuesday",
+         {weekly(3).warn(6)},
+         1,
+         {15, 7, 1997},
+         {{0, 0, 1997, 0, {15, 7, 1997}, "Tuesday"}}},
+        {"weekly across the year end",
+         {weekly(6).warn(20)},
+         0,
+         {25, 12, 1997},
+         {{0, 1, 1997, 0, {26, 12, 1997}, "Friday"},
+          {0, 8, 1998, 0, {2, 1, 1998}, "Friday"},
+          {0, 15, 1998, 0, {9, 1, 1998}, "Friday"}}},
+        {"weekday 10 is a Tuesday",
+         {weekly(10).warn(13)},
+         0,
+         {14, 7, 1997},
+         {{0, 1, 1997, 0, {15, 7, 1997}, "Tuesday"}, {0, 8, 1997, 0, {22, 7, 1997}, "Tuesday"}}},
+        {"weekday 8 is a Sunday; 0 and below are no weekday",
+         {weekly(8), weekly(0), weekly(-6)},
+         1,
+         {13, 7, 1997},
+         {{0, 0, 1997, 0, {13, 7, 1997}, "Sunday"}}},
+        {"weekday 0 is not a Saturday", {weekly(0), weekly(-1)}, 1, {19, 7, 1997}, {}},
+        {"negative warning days still give the day itself",
+         {weekly(3).warn(-4)},
+         0,
+         {15, 7, 1997},
+         {{0, 0, 1997, 0, {15, 7, 1997}, "Tuesday"}}},
+        {"recurring: two days ahead",
+         {recurring(10, 1, 3, 1997).warn(2)},
+         0,
+         {9, 3, 1997},
+         {{0, 2, 1997, 0, {11, 3, 1997}, "Tuesday"}}},
+        {"recurring: the first day ahead",
+         {recurring(10, 1, 3, 1997).warn(2)},
+         0,
+         {27, 2, 1997},
+         {{0, 2, 1997, 0, {1, 3, 1997}, "Saturday"}}},
+        {"recurring: nothing before the first day", {recurring(10, 1, 3, 1997).warn(2)}, 0, {19, 2, 1997}, {}},
+        {"recurring: over 29 February",
+         {recurring(7, 1, 2, 2024).warn(10)},
+         0,
+         {27, 2, 2024},
+         {{0, 2, 2024, 0, {29, 2, 2024}, "Thursday"}, {0, 9, 2024, 0, {7, 3, 2024}, "Thursday"}}},
+        {"recurring: a negative interval counts as its size",
+         {recurring(-10, 1, 3, 1997).warn(2)},
+         0,
+         {9, 3, 1997},
+         {{0, 2, 1997, 0, {11, 3, 1997}, "Tuesday"}}},
+        {"recurring: day only has no window", {recurring(10, 1, 3, 1997).warn(2)}, 1, {9, 3, 1997}, {}},
+    });
+}
+
+TEST(OccurrenceEngine, FindsTheNthWeekdayOfTheMonth) {
+    runCases({
+        {"second Monday on its day", {special(2, 2)}, 1, {14, 7, 1997}, {{0, 0, 1997, 0, {14, 7, 1997}, "Monday"}}},
+        {"first Monday is not the second", {special(2, 2)}, 1, {7, 7, 1997}, {}},
+        {"second Monday a week ahead",
+         {special(2, 2).warn(7)},
+         0,
+         {7, 7, 1997},
+         {{0, 7, 1997, 0, {14, 7, 1997}, "Monday"}}},
+        {"a fifth Monday only where a month has one",
+         {special(5, 2).warn(99).lasting(2)},
+         0,
+         {1, 7, 1997},
+         {{0, 90, 1997, 1, {29, 9, 1997}, "Monday"}}},
+        {"weekday 8, week 0 and week 6 never occur",
+         {special(2, 8).warn(40), special(0, 2).warn(40), special(6, 2).warn(40)},
+         0,
+         {1, 7, 1997},
+         {}},
+    });
+}
+
+TEST(OccurrenceEngine, WarnsOfDatedEventsWithinTheirWarningDays) {
+    runCases({
+        {"once-off event in the new year",
+         {onceOff(Normal, 2, 1, 1998).warn(3)},
+         0,
+         {30, 12, 1997},
+         {{0, 3, 1998, 0, {}, "Friday"}}},
+        {"once-off event of this year is past", {onceOff(Normal, 10, 1, 1997).warn(20)}, 0, {30, 12, 1997}, {}},
+        {"monthly event early next month",
+         {monthly(Normal, 3).warn(5)},
+         0,
+         {30, 4, 1997},
+         {{0, 3, 1997, 0, {3, 5, 1997}, "Saturday"}}},
+        {"monthly event twice in a long window",
+         {monthly(Normal, 15).warn(60)},
+         0,
+         {20, 4, 1997},
+         {{0, 25, 1997, 0, {15, 5, 1997}, "Thursday"}, {0, 56, 1997, 0, {15, 6, 1997}, "Sunday"}}},
+        {"monthly event after a short month is still on its day",
+         {monthly(Normal, 15).warn(60)},
+         0,
+         {20, 3, 1997},
+         {{0, 26, 1997, 0, {15, 4, 1997}, "Tuesday"}, {0, 56, 1997, 0, {15, 5, 1997}, "Thursday"}}},
+        {"monthly 31st skips the months without one",
+         {monthly(Normal, 31).warn(40)},
+         0,
+         {25, 4, 1997},
+         {{0, 36, 1997, 0, {31, 5, 1997}, "Saturday"}}},
+        {"monthly event in the new year",
+         {monthly(Normal, 15).warn(40)},
+         0,
+         {20, 12, 1997},
+         {{0, 26, 1998, 0, {15, 1, 1998}, "Thursday"}}},
+        {"birthday warned of before its first year",
+         {yearly(Birthday, 14, 7, 1960).warn(5)},
+         0,
+         {11, 7, 1959},
+         {{0, 3, 1959, 0, {}, "Tuesday"}}},
+        {"29 February in a common year is warned of two days before",
+         {yearly(Birthday, 29, 2, 1980).warn(3)},
+         0,
+         {27, 2, 1997},
+         {{0, 2, 1997, 0, {}, "Saturday"}}},
+        {"29 February in a common year: tomorrow on the 28th",
+         {yearly(Birthday, 29, 2, 1980).warn(3)},
+         0,
+         {28, 2, 1997},
+         {{0, 1, 1997, 0, {}, "Saturday"}}},
+        {"29 February in a leap year is on its day",
+         {yearly(Birthday, 29, 2, 1980).warn(3)},
+         0,
+         {29, 2, 1996},
+         {{0, 0, 1996}}},
+        {"window from a common year over a leap February",
+         {yearly(Normal, 5, 3, 0).warn(99)},
+         0,
+         {20, 12, 2023},
+         {{0, 76, 2024, 0, {}, "Tuesday"}}},
+        {"window from a leap year over a common February",
+         {yearly(Normal, 5, 3, 0).warn(99)},
+         0,
+         {20, 12, 2024},
+         {{0, 75, 2025, 0, {}, "Wednesday"}}},
+        {"an event of several days ahead is continuing",
+         {onceOff(Holiday, 20, 7, 1997).warn(10).lasting(14)},
+         0,
+         {14, 7, 1997},
+         {{0, 6, 1997, 1, {}, "Sunday"}}},
+        {"no window on a day-only query", {yearly(Birthday, 15, 7, 1960).warn(3)}, 1, {14, 7, 1997}, {}},
+    });
+}
+
+TEST(OccurrenceEngine, SortsByDaysAheadKeepingTheOrderFound) {
+    const std::vector<EventRecord> events = {
+        onceOff(Normal, 17, 7, 1997).warn(5),   // window: 3 days ahead
+        weekly(5).warn(6),                      // Thursday: 3 days ahead
+        onceOff(Normal, 14, 7, 1997),           // on the day
+        special(3, 5).warn(5),                  // third Thursday: 3 days ahead
+        yearly(Birthday, 15, 7, 1960).warn(3),  // window: tomorrow
+    };
+    runCases({
+        {"whole window: by days ahead, then by pass",
+         events,
+         0,
+         {14, 7, 1997},
+         {{2, 0, 0},
+          {4, 1, 1997, 0, {}, "Tuesday"},
+          {1, 3, 1997, 0, {17, 7, 1997}, "Thursday"},
+          {3, 3, 1997, 0, {17, 7, 1997}, "Thursday"},
+          {0, 3, 1997, 0, {}, "Thursday"}}},
+    });
+}
+
+TEST(OccurrenceEngine, DayOnlyKeepsThePassOrder) {
+    runCases({
+        {"continuation, day, weekly, special",
+         {onceOff(Normal, 17, 7, 1997), weekly(5), special(3, 5), onceOff(Holiday, 16, 7, 1997).lasting(2)},
+         1,
+         {17, 7, 1997},
+         {{3, 0, 1997, 1, {16, 7, 1997}},
+          {0, 0, 0},
+          {1, 0, 1997, 0, {17, 7, 1997}, "Thursday"},
+          {2, 0, 1997, 0, {17, 7, 1997}, "Thursday"}}},
+    });
+}
+
+TEST(OccurrenceEngine, GivesEveryEntryTheLabelOfItsType) {
+    struct LabelCase {
+        char period;
+        char type;
+        std::string_view label;
+    };
+    const LabelCase cases[] = {
+        {'Y', 'H', "Holiday"},
+        {'Y', 'A', "Annual Event"},
+        {'Y', 'N', "<Yearly but Error>"},
+        {'Y', 'B', "<Yearly but Error>"},
+        {'Y', 'M', "<Yearly but Error>"},
+        {'O', 'N', "Event"},
+        {'O', 'H', "Holiday"},
+        {'O', 'M', "Meeting"},
+        {'O', 'A', "Appointment"},
+        {'O', 'T', "Travel"},
+        {'O', 'C', "Class/Lecture"},
+        {'O', 'E', "Exam/Test"},
+        {'O', 'S', "Social Event"},
+        {'O', 'B', "<Unknown Event Type>"},
+        {'O', 'q', "<Unknown Event Type>"},
+        {'X', 'N', "Event"},
+        {'Y', '*', "Name day"},
+        {'M', '*', "Name day"},
+    };
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.period << c.type);
+        const auto events = table({Ev(c.period, c.type, 14, 7, 1997).custom("Name day")});
+        auto list = std::make_unique<WaitingList>();
+        SilentReporter reporter;
+        ASSERT_EQ(findWaitingEvents(1, {14, 7, 1997}, *events, *list, reporter), 1);
+        EXPECT_EQ(std::string(list->entries[0].typeLabel.data()), c.label);
+    }
+    // A custom name that fills its field without a terminator is taken whole.
+    auto events = table({onceOff(Custom, 14, 7, 1997)});
+    events->slots[0].customType.fill('x');
+    auto list = std::make_unique<WaitingList>();
+    SilentReporter reporter;
+    ASSERT_EQ(findWaitingEvents(1, {14, 7, 1997}, *events, *list, reporter), 1);
+    EXPECT_EQ(std::string(list->entries[0].typeLabel.data()), std::string(25, 'x'));
+}
+
+TEST(OccurrenceEngine, ReportsAZeroIntervalOnEveryCall) {
+    const auto events = table({recurring(0, 1, 3, 1997).warn(5), onceOff(Normal, 14, 7, 1997)});
+    auto list = std::make_unique<WaitingList>();
+    RecordingReporter reporter;
+    EXPECT_EQ(findWaitingEvents(1, {14, 7, 1997}, *events, *list, reporter), 1);
+    EXPECT_EQ(reporter.messages, std::vector<std::string>{"Error a reoccuring event was for 0 days!"});
+    EXPECT_EQ(list->entries[0].eventIndex, 1);
+
+    reporter.messages.clear();
+    EXPECT_EQ(findWaitingEvents(0, {14, 7, 1997}, *events, *list, reporter), 1);
+    EXPECT_EQ(reporter.messages.size(), 2u);  // the day, then the window
+    EXPECT_EQ(findWaitingEvents(0, {14, 7, 1997}, *events, *list, reporter), 1);
+    EXPECT_EQ(reporter.messages.size(), 4u);
+}
+
+TEST(OccurrenceEngine, EveryCallStartsFromAnEmptyList) {
+    const auto events = table({weekly(3).warn(99).lasting(2)});
+    auto list = std::make_unique<WaitingList>();
+    SilentReporter reporter;
+    ASSERT_EQ(findWaitingEvents(0, {14, 7, 1997}, *events, *list, reporter), 15);
+    const auto empty = table({});
+    EXPECT_EQ(findWaitingEvents(0, {14, 7, 1997}, *empty, *list, reporter), 0);
+    EXPECT_EQ(list->count, 0);
+    for (const WaitingEntry& entry : list->entries) {
+        EXPECT_EQ(entry.eventIndex, kNoEvent);
+        EXPECT_EQ(entry.daysAhead, 0);
+        EXPECT_EQ(entry.year, 0);
+        EXPECT_EQ(entry.occurrenceDay, 0);
+        EXPECT_EQ(entry.weekday[0], '\0');
+        EXPECT_EQ(entry.typeLabel[0], '\0');
+    }
+}
+
+TEST(OccurrenceEngine, KeepsTheFirstFiveHundredOccurrencesFound) {
+    // 250 events on the asked Monday, then 250 weekly Monday events with two occurrences each
+    // in their window: only the first 125 weekly events find room.
+    auto events = std::make_unique<EventTable>();
+    for (int i = 0; i < 250; ++i) {
+        events->slots[static_cast<size_t>(i)] = weekly(2).warn(13);
+        events->slots[static_cast<size_t>(i + 250)] = onceOff(Normal, 14, 7, 1997);
+    }
+    events->eventCount = 500;
+    auto list = std::make_unique<WaitingList>();
+    SilentReporter reporter;
+    ASSERT_EQ(findWaitingEvents(0, {14, 7, 1997}, *events, *list, reporter), 500);
+    for (int k = 0; k < 500; ++k) {
+        SCOPED_TRACE(k);
+        const WaitingEntry& entry = list->entries[static_cast<size_t>(k)];
+        if (k < 250) {  // the day's events come first: found first, as near
+            EXPECT_EQ(entry.eventIndex, 250 + k);
+            EXPECT_EQ(entry.daysAhead, 0);
+        } else if (k < 375) {
+            EXPECT_EQ(entry.eventIndex, k - 250);
+            EXPECT_EQ(entry.daysAhead, 0);
+        } else {
+            EXPECT_EQ(entry.eventIndex, k - 375);
+            EXPECT_EQ(entry.daysAhead, 7);
+        }
+    }
+}
+
+TEST(OccurrenceEngine, AnAskedDateThatIsNoDayGivesNothing) {
+    const auto events = table({weekly(3).warn(6), monthly(Normal, 31).warn(10), onceOff(Normal, 31, 4, 1997)});
+    const Date dates[] = {{31, 4, 1997}, {0, 5, 1997}, {1, 13, 1997}, {1, 0, 1997}, {-3, -3, -3}, {29, 2, 1997}};
+    for (const Date& asked : dates) {
+        SCOPED_TRACE(testing::Message() << asked.day << "." << asked.month << "." << asked.year);
+        auto list = std::make_unique<WaitingList>();
+        SilentReporter reporter;
+        EXPECT_EQ(findWaitingEvents(0, asked, *events, *list, reporter), 0);
+    }
+}
+
+TEST(OccurrenceEngine, EventsWithDatesThatNameNoDayNeverOccur) {
+    runCases({
+        {"day 0 and month 13 of dated events",
+         {onceOff(Normal, 0, 3, 1997).warn(10).lasting(3), yearly(Holiday, 5, 13, 0).warn(60).lasting(3),
+          yearly(Holiday, 5, 0, 0).warn(60).lasting(3), monthly(Normal, 0).warn(60), monthly(Normal, 40).warn(60),
+          recurring(3, 0, 3, 1997).warn(9), recurring(3, 1, 13, 1996).warn(9), yearly(Birthday, -5, 2, 0).warn(9)},
+         0,
+         {1, 3, 1997},
+         {}},
+        {"the 31st of a month of 30 days counts as the 1st after it",
+         {yearly(Normal, 31, 4, 0).warn(5)},
+         0,
+         {28, 4, 1997},
+         {{0, 3, 1997, 0, {}, "Thursday"}}},
+    });
+}
+
+// Whatever the fields hold, the engine stays inside its tables and every entry it makes names a
+// real event, lies inside that event's window and is in order.
+TEST(OccurrenceEngine, OddFieldsKeepEntriesInsideTheirWindows) {
+    const char periods[] = {'O', 'W', 'M', 'S', 'Y', 'R', 'X', '\0'};
+    const int values[] = {-32768, -1, 0, 1, 7, 8, 12, 13, 29, 31, 32, 32767};
+    const int warnings[] = {-5, 0, 99, 400};
+    auto events = std::make_unique<EventTable>();
+    int n = 0;
+    for (const char period : periods) {
+        for (const int day : values) {
+            for (const int month : values) {
+                Ev e(period, n % 3 == 0 ? 'B' : 'H', day, month, n % 5 == 0 ? 0 : 1997);
+                e.warn(warnings[n % 4]).lasting(values[(n / 4) % 12]).every(values[(n / 7) % 12]);
+                events->slots[static_cast<size_t>(n % kMaxEvents)] = e;
+                if (++n % kMaxEvents == 0 || n == 8 * 12 * 12) {
+                    events->eventCount = static_cast<int16_t>((n - 1) % kMaxEvents + 1);
+                    for (const Date asked : {Date{31, 12, 1997}, Date{29, 2, 1996}, Date{1, 1, 32767}}) {
+                        auto list = std::make_unique<WaitingList>();
+                        SilentReporter reporter;
+                        const int16_t count = findWaitingEvents(0, asked, *events, *list, reporter);
+                        ASSERT_GE(count, 0);
+                        ASSERT_LE(count, kMaxWaitingEntries);
+                        for (int k = 0; k < count; ++k) {
+                            const WaitingEntry& entry = list->entries[static_cast<size_t>(k)];
+                            ASSERT_GE(entry.eventIndex, 0);
+                            ASSERT_LT(entry.eventIndex, events->eventCount);
+                            const EventRecord& e2 = events->slots[static_cast<size_t>(entry.eventIndex)];
+                            EXPECT_GE(entry.daysAhead, 0);
+                            EXPECT_LE(entry.daysAhead, std::max<int>(e2.warningDays, 0));
+                            if (k > 0) {
+                                EXPECT_LE(list->entries[static_cast<size_t>(k - 1)].daysAhead, entry.daysAhead);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestal

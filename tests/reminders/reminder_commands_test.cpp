@@ -1,0 +1,149 @@
+// kestal-cli agenda and calendar, run on database files written for the test, with their output
+// written out by hand.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/commands.h"
+#include "core/event_file.h"
+#include "test_events.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestal {
+namespace {
+
+using namespace test;
+using enum EventTypeCode;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class ReminderCommands : public testing::Test {
+protected:
+    std::string write(std::initializer_list<EventRecord> events) {
+        auto database = std::make_unique<EventDatabase>();
+        const auto t = table(events);
+        database->events = *t;
+        const std::string path = m_dir.file("events.CAL");
+        EXPECT_TRUE(saveDatabase(path, *database, kCurrentFileVersion).ok);
+        return path;
+    }
+
+    Outcome run(int (*command)(cli::Context&, cli::Arguments&), std::vector<std::string_view> args,
+                bool terminal = false) {
+        std::ostringstream out, err;
+        cli::Context context{DateFormat{0, '-'}, m_clock, out, err, terminal};
+        cli::Arguments arguments(std::move(args));
+        const int status = command(context, arguments);
+        return {status, out.str(), err.str()};
+    }
+
+    TempDir m_dir;
+    FixedClock m_clock{{11, 7, 1997}};
+};
+
+TEST_F(ReminderCommands, AgendaPrintsFiveLinesAnEntry) {
+    const std::string file = write({
+        yearly(Birthday, 14, 7, 1960).warn(5).described("Anna's birthday"),
+        onceOff(Appointment, 11, 7, 1997).at(9, 5, 'a').described("Dr M\x81ller"),  // code page 850 u-umlaut
+    });
+    const Outcome r = run(cli::runAgenda, {file});
+    EXPECT_EQ(r.status, cli::kExitOk);
+    EXPECT_EQ(r.out,
+              "Appointment\nToday at 09:05a:\nDr M\xC3\xBCller\n\n\n"
+              "Birthday on Monday, 14-07-1997:\nIn 3 days,\nAnna's birthday\nwill be 37 years old.\n\n");
+    EXPECT_EQ(r.err, "");
+
+    const Outcome dayOnly = run(cli::runAgenda, {file, "--today-only", "--date", "1997-07-14"});
+    EXPECT_EQ(dayOnly.status, cli::kExitOk);
+    EXPECT_EQ(dayOnly.out, "Birthday\nToday:\nAnna's birthday\nis 37 years old today.\n\n");
+}
+
+TEST_F(ReminderCommands, AgendaWithNothingWaiting) {
+    const std::string file = write({yearly(Birthday, 14, 7, 1960).warn(5)});
+    const Outcome r = run(cli::runAgenda, {file, "--today-only"});
+    EXPECT_EQ(r.status, cli::kExitOk);
+    EXPECT_EQ(r.out, "No events waiting\n");
+}
+
+TEST_F(ReminderCommands, AgendaReportsABrokenIntervalOnStandardError) {
+    const std::string file = write({recurring(0, 1, 3, 1997).warn(3), onceOff(Normal, 11, 7, 1997).described("x")});
+    const Outcome r = run(cli::runAgenda, {file});
+    EXPECT_EQ(r.status, cli::kExitOk);
+    EXPECT_EQ(r.out, "Event\nToday:\nx\n\n\n");
+    EXPECT_EQ(r.err, "Error a reoccuring event was for 0 days!\nError a reoccuring event was for 0 days!\n");
+}
+
+TEST_F(ReminderCommands, BadArgumentsAndMissingFiles) {
+    const std::string file = write({});
+    struct Case {
+        int (*command)(cli::Context&, cli::Arguments&);
+        std::vector<std::string_view> args;
+        int status;
+    };
+    const std::string missing = m_dir.file("none.CAL");
+    const Case cases[] = {
+        {cli::runAgenda, {}, cli::kExitUsage},
+        {cli::runAgenda, {file, "--date", "1997-02-30"}, cli::kExitUsage},
+        {cli::runAgenda, {file, "--date"}, cli::kExitUsage},
+        {cli::runAgenda, {file, "extra"}, cli::kExitUsage},
+        {cli::runAgenda, {missing}, cli::kExitLoadFailed},
+        {cli::runCalendar, {file, "--month", "7"}, cli::kExitUsage},
+        {cli::runCalendar, {file, "--month", "13", "--year", "1997"}, cli::kExitUsage},
+        {cli::runCalendar, {file, "--month", "7", "--year", "99999"}, cli::kExitUsage},
+        {cli::runCalendar, {file, "--month", "7x", "--year", "1997"}, cli::kExitUsage},
+        {cli::runCalendar, {missing}, cli::kExitLoadFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.args.empty() ? "" : c.args.back()));
+        const Outcome r = run(c.command, c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err, "");
+    }
+}
+
+TEST_F(ReminderCommands, CalendarShowsTheMonthWithItsMarks) {
+    const std::string file = write({weekly(2), weekly(7), yearly(Holiday, 24, 7, 0).lasting(2)});
+    const std::string july1997 =
+        "Calendar for the month of July, 1997:\n"
+        "Sun  Mon  Tue  Wed  Thu  Fri  Sat\n"
+        "            1    2    3    4    5*\n"
+        "  6    7*   8    9   10   11   12*\n"
+        " 13   14!  15   16   17   18   19*\n"
+        " 20   21*  22   23   24#  25#  26*\n"
+        " 27   28*  29   30   31\n";
+    const Outcome r = run(cli::runCalendar, {file, "--date", "1997-07-14"});
+    EXPECT_EQ(r.status, cli::kExitOk);
+    EXPECT_EQ(r.out, july1997);
+
+    const Outcome shown = run(cli::runCalendar, {file, "--month", "7", "--year", "1997", "--date", "1997-07-14"});
+    EXPECT_EQ(shown.out, july1997);
+
+    // February 2015 fills four rows exactly; today (the clock's 11 July 1997) is not in it.
+    const Outcome february = run(cli::runCalendar, {file, "--month", "2", "--year", "2015"});
+    EXPECT_EQ(february.out,
+              "Calendar for the month of February, 2015:\n"
+              "Sun  Mon  Tue  Wed  Thu  Fri  Sat\n"
+              "  1    2*   3    4    5    6    7*\n"
+              "  8    9*  10   11   12   13   14*\n"
+              " 15   16*  17   18   19   20   21*\n"
+              " 22   23*  24   25   26   27   28*\n");
+}
+
+TEST_F(ReminderCommands, CalendarColoursMarksOnATerminal) {
+    const std::string file = write({onceOff(Normal, 2, 7, 1997), yearly(Holiday, 3, 7, 0).lasting(2)});
+    const Outcome r = run(cli::runCalendar, {file, "--date", "1997-07-01"}, true);
+    std::istringstream lines(r.out);
+    std::string firstRow;
+    for (int i = 0; i < 3; ++i) {
+        std::getline(lines, firstRow);
+    }
+    EXPECT_EQ(firstRow, "          \x1b[7m  1!\x1b[0m \x1b[34m  2*\x1b[0m \x1b[33m  3#\x1b[0m \x1b[33m  4#\x1b[0m   5");
+}
+
+}  // namespace
+}  // namespace kestal

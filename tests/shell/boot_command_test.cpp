@@ -1,0 +1,224 @@
+// kestal-cli boot run as a new user would run it: the real program with a clean profile, on a
+// terminal (a pseudo-terminal the test types into) or without one, starting real programs.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/event_file.h"
+#include "core/text_field.h"
+#include "reminders/last_boot.h"
+#include "scheduler/program_table.h"
+#include "shell/profile.h"
+#include "shell/settings.h"
+#include "tests/scheduler/launch_records.h"
+#include "tests/support/event_builder.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestal {
+namespace {
+
+using test::TempDir;
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string fileText(const std::string& path) {
+    const auto bytes = test::readBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Runs kestal-cli with the arguments. With terminalInput its standard input is a terminal on
+// which that text has been typed; otherwise it reads from /dev/null.
+CliRun runCli(const TempDir& dir, const std::vector<std::string>& arguments,
+              const std::optional<std::string>& terminalInput = std::nullopt) {
+    std::vector<std::string> all{KESTAL_CLI_PROGRAM};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const std::string outPath = dir.file("cli.out");
+    const std::string errPath = dir.file("cli.err");
+
+    int terminal = -1;
+    int typed = -1;
+    if (terminalInput) {
+        terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0) {
+            return {};
+        }
+        typed = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+        if (typed < 0 || ::write(terminal, terminalInput->data(), terminalInput->size()) < 0) {
+            return {};
+        }
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int in = terminalInput ? typed : ::open("/dev/null", O_RDONLY);
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+        ::dup2(::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    CliRun run;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (terminal >= 0) {
+        ::close(typed);
+        ::close(terminal);
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = fileText(outPath);
+    run.err = fileText(errPath);
+    return run;
+}
+
+class BootCommand : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directory(m_records);
+        ::setenv("KESTAL_RECORD_DIR", m_records.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", m_dir.file("config").c_str(), 1);
+        const Date today = SystemClock().today();
+        auto database = std::make_unique<EventDatabase>();
+        setNewDatabaseInfo(database->info);
+        database->events.slots[0] =
+            test::EventBuilder().date(today.day, today.month, 1990).period('Y').type('B').text("Anna");
+        database->events.eventCount = 1;
+        const std::string helper = test::recordArgsProgram();
+        storeProgram(database->programs, -1, {"Weekly backup", helper, "asked", 1, true, 2});
+        storeProgram(database->programs, -1, {"Mail check", helper, "unattended", 1, false, 1});
+        storeProgram(database->programs, -1, {"Gone", m_dir.file("no-such-program"), "", 1, false, 0});
+        ASSERT_TRUE(saveDatabase(m_file, *database, kCurrentFileVersion));
+    }
+    void TearDown() override {
+        ::unsetenv("KESTAL_RECORD_DIR");
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+
+    std::vector<std::string> started(size_t count) const {
+        std::vector<std::string> first;
+        for (const auto& record : test::waitForRecords(m_records, count)) {
+            first.push_back(record.arguments.at(0));
+        }
+        std::sort(first.begin(), first.end());
+        return first;
+    }
+    std::string profilePath() const { return m_dir.file("config/kestal/kestal.ini"); }
+
+    TempDir m_dir;
+    std::string m_records = m_dir.file("records");
+    std::string m_file = m_dir.file("events.CAL");
+};
+
+const std::string kQuestion = "Scheduled Program: Weekly backup is due. Do you wish to perform it now? [y/N] ";
+const std::string kMessage3 = "There is a problem running the program. Please check the program settings. \n";
+const std::string kFirstBoot =
+    "No Bootup data was found. This is probably because this is the first boot of Kestal. However, if it happens "
+    "often please contact the author.\n";
+
+TEST_F(BootCommand, NothingNamedPrintsAndWritesNothing) {
+    const CliRun run = runCli(m_dir, {"boot"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("config")));
+}
+
+TEST_F(BootCommand, AnswersToTheDueProgram) {
+    struct Case {
+        std::string_view name;
+        std::vector<std::string> options;
+        std::optional<std::string> typed;  // std::nullopt: no terminal
+        std::string shownAnswer;           // what follows the question on the output
+        bool askedStarts;
+    };
+    const Case cases[] = {
+        {"no terminal, no flag", {}, std::nullopt, "n\n", false},
+        {"--yes without a terminal", {"--yes"}, std::nullopt, "y\n", true},
+        {"--no", {"--no"}, std::nullopt, "n\n", false},
+        {"y typed", {}, "y\n", "", true},
+        {"yes typed", {}, "yes\n", "", true},
+        {"Enter alone", {}, "\n", "", false},
+        {"anything else", {}, "maybe\n", "", false},
+        {"--no wins over the terminal", {"--no"}, "y\n", "n\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_dir.file("config"));
+        std::filesystem::remove_all(m_records);
+        std::filesystem::create_directory(m_records);
+        std::vector<std::string> arguments{"--date-order", "dmy", "boot", m_file};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const CliRun run = runCli(m_dir, arguments, c.typed);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, kFirstBoot + kMessage3);
+        // The reminder as agenda prints it, then the question.
+        EXPECT_EQ(run.out.substr(0, run.out.find(kQuestion)), "Birthday\nToday:\nAnna\nis " +
+                                                                  std::to_string(SystemClock().today().year - 1990) +
+                                                                  " years old today.\n\n");
+        EXPECT_EQ(run.out.substr(run.out.find(kQuestion) + kQuestion.size()), c.shownAnswer);
+        EXPECT_EQ(started(c.askedStarts ? 2 : 1), c.askedStarts ? (std::vector<std::string>{"asked", "unattended"})
+                                                                : (std::vector<std::string>{"unattended"}));
+        Profile profile(profilePath());
+        EXPECT_EQ(profile.queryString(kProfileApplication, kLastBootKey), formatLastBoot(SystemClock().today()));
+    }
+}
+
+TEST_F(BootCommand, OnceADayThenForced) {
+    ASSERT_EQ(runCli(m_dir, {"boot", m_file, "--no"}).status, 0);
+    const CliRun again = runCli(m_dir, {"boot", m_file, "--yes"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(started(1), (std::vector<std::string>{"unattended"}));
+    const CliRun forced = runCli(m_dir, {"boot", m_file, "--force", "--yes"});
+    EXPECT_EQ(forced.status, 0);
+    EXPECT_NE(forced.out.find(kQuestion + "y\n"), std::string::npos);
+    EXPECT_EQ(forced.err, kMessage3);
+    EXPECT_EQ(started(3), (std::vector<std::string>{"asked", "unattended", "unattended"}));
+}
+
+TEST_F(BootCommand, UsesTheProfilesDataLocation) {
+    Profile profile(profilePath());
+    ASSERT_TRUE(profile.writeString(kProfileApplication, kDataLocationKey, m_file));
+    const CliRun run = runCli(m_dir, {"boot", "--no"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Anna"), std::string::npos);
+    EXPECT_NE(run.out.find(kQuestion + "n\n"), std::string::npos);
+}
+
+TEST_F(BootCommand, FailuresHaveTheirOwnStatus) {
+    struct Case {
+        std::string_view name;
+        std::vector<std::string> arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"missing file", {"boot", m_dir.file("missing.CAL")}, 3},
+        {"both answers", {"boot", m_file, "--yes", "--no"}, 2},
+        {"two files", {"boot", m_file, m_file}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runCli(m_dir, c.arguments).status, c.status);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("missing.CAL")));
+}
+
+}  // namespace
+}  // namespace kestal

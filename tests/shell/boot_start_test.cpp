@@ -1,0 +1,282 @@
+// The boot start over several days with real programs started: the once-a-day rule, the
+// waiting events, the program pass and its counts as the saved file keeps them, and the files
+// it must leave alone (no database named, a file that did not load).
+#include "shell/boot_start.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/event_file.h"
+#include "core/text_field.h"
+#include "scheduler/launcher.h"
+#include "scheduler/program_table.h"
+#include "shell/settings.h"
+#include "tests/scheduler/launch_records.h"
+#include "tests/support/event_builder.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestal {
+namespace {
+
+using test::EventBuilder;
+using test::RecordingReporter;
+using test::TempDir;
+
+class RecordingUser final : public BootStartUser {
+public:
+    Answer showBox(const BoxDescription& box) override {
+        log.push_back("box " + box.text);
+        return Answer::Ok;
+    }
+    void showWaitingEvents(AppState& state) override {
+        log.push_back("waiting " + std::to_string(state.waiting.count));
+    }
+    bool confirmProgram(AppState& state, int slot, const ProgramRecord& record) override {
+        const bool yes = !answers.empty() && answers.front();
+        if (!answers.empty()) {
+            answers.pop_front();
+        }
+        log.push_back("ask " + std::to_string(slot) + " " + readField(record.description) + " current " +
+                      std::to_string(state.currentProgram) + (yes ? " yes" : " no"));
+        return yes;
+    }
+    void reportFailedStart(AppState&, int slot, const ProgramRecord&, StartVariant variant) override {
+        log.push_back("failed " + std::to_string(slot) +
+                      (variant == StartVariant::Unattended ? " unattended" : " confirmed"));
+    }
+    std::deque<bool> answers;
+    std::vector<std::string> log;
+};
+
+const std::string kFirstBootBox = "box " + describeFixedBox(FixedBox::NoBootData).text;
+
+class BootStart : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directory(m_records);
+        ::setenv("KESTAL_RECORD_DIR", m_records.c_str(), 1);
+        m_environment.path = std::filesystem::path(test::recordArgsProgram()).parent_path().string() + ":/usr/bin:/bin";
+        std::filesystem::create_directories(m_dir.file("config"));
+        std::ofstream(m_profile.path()) << "[Kestal]\nData Location=" << m_file << "\n";
+
+        auto database = std::make_unique<EventDatabase>();
+        setNewDatabaseInfo(database->info);
+        database->events.slots[0] = EventBuilder().date(10, 1, 1980).period('Y').text("Anna's birthday").warning(2);
+        database->events.slots[1] = EventBuilder().date(1, 1, 1999).text("Long past meeting");
+        database->events.eventCount = 2;
+        addProgram(*database, "Every check", "kestal_record_args", "every", 1, false, 2);
+        addProgram(*database, "Every second", "kestal_record_args", "'second one'", 2, true, 1);
+        addProgram(*database, "Missing", "no-such-program-anywhere", "", 1, false, 0);
+        ASSERT_TRUE(saveDatabase(m_file, *database, kCurrentFileVersion));
+    }
+    void TearDown() override { ::unsetenv("KESTAL_RECORD_DIR"); }
+
+    static void addProgram(EventDatabase& database, std::string description, std::string fileName,
+                           std::string parameters, int16_t cycle, bool postpone, int16_t runMode) {
+        ProgramEntry entry{
+            std::move(description), std::move(fileName), std::move(parameters), cycle, postpone, runMode};
+        ASSERT_GE(storeProgram(database.programs, -1, entry), 0);
+    }
+
+    // One boot start, as a new process would make it.
+    BootStartResult boot(Date today, bool forced = false, std::optional<std::string_view> argument = "/B") {
+        auto state = std::make_unique<AppState>();
+        const FixedClock clock(today);
+        const StartupServices services = makeStartupServices(m_profile, NationalSettings{1, "."});
+        ProcessStarter starter(m_environment);
+        user.log.clear();
+        reporter.messages.clear();
+        return runBootStart(*state, argument, forced, clock, services, m_profile, user, starter, reporter);
+    }
+
+    std::vector<int16_t> savedCounts() const {
+        auto database = std::make_unique<EventDatabase>();
+        RecordingReporter ignored;
+        loadEventFile(m_file, *database, ignored);
+        std::vector<int16_t> counts;
+        for (int slot = 0; slot < database->programs.programCount; ++slot) {
+            counts.push_back(decodeProgramRecord(database->programs.slots[static_cast<size_t>(slot)]).checkCount);
+        }
+        return counts;
+    }
+    int16_t savedEventCount() const {
+        auto database = std::make_unique<EventDatabase>();
+        RecordingReporter ignored;
+        loadEventFile(m_file, *database, ignored);
+        return database->events.eventCount;
+    }
+    std::optional<std::string> lastBoot() const { return m_profile.queryString(kProfileApplication, kLastBootKey); }
+
+    // The first arguments of every program started so far, sorted.
+    std::vector<std::string> started(size_t expected) const {
+        std::vector<std::string> first;
+        for (const auto& record : test::waitForRecords(m_records, expected)) {
+            first.push_back(record.arguments.empty() ? "" : record.arguments.front());
+        }
+        std::sort(first.begin(), first.end());
+        return first;
+    }
+
+    TempDir m_dir;
+    std::string m_records = m_dir.file("records");
+    std::string m_file = m_dir.file("events.CAL");
+    Profile m_profile{m_dir.file("config/kestal.ini")};
+    LaunchEnvironment m_environment;
+    RecordingUser user;
+    RecordingReporter reporter;
+};
+
+TEST_F(BootStart, ProgramPassOverSeveralBootChecks) {
+    using Log = std::vector<std::string>;
+    // 10 January: the first boot start ever. The birthday is today; the once-off meeting of 1999
+    // has expired. "Every check" is due and starts, "Every second" (count 1 of 2) is not due,
+    // "Missing" is due and fails.
+    BootStartResult result = boot({10, 1, 2000});
+    EXPECT_TRUE(result.checkRan && result.saved);
+    EXPECT_EQ(user.log, (Log{kFirstBootBox, "waiting 1", "failed 2 unattended"}));
+    EXPECT_EQ(savedCounts(), (std::vector<int16_t>{1, 2, 2}));
+    EXPECT_EQ(savedEventCount(), 1);
+    EXPECT_EQ(lastBoot(), "10/01/2000");
+    EXPECT_EQ(started(1), (std::vector<std::string>{"every"}));
+
+    // The same day again: no check, counts unchanged.
+    result = boot({10, 1, 2000});
+    EXPECT_FALSE(result.checkRan);
+    EXPECT_TRUE(user.log.empty());
+    EXPECT_EQ(savedCounts(), (std::vector<int16_t>{1, 2, 2}));
+
+    // Forced on the same day: "Every second" is due and declined, so it keeps its count.
+    user.answers = {false};
+    result = boot({10, 1, 2000}, true);
+    EXPECT_TRUE(result.checkRan && result.saved);
+    EXPECT_EQ(user.log, (Log{"waiting 1", "ask 1 Every second current 1 no", "failed 2 unattended"}));
+    EXPECT_EQ(savedCounts(), (std::vector<int16_t>{1, 2, 3}));
+    EXPECT_EQ(started(2), (std::vector<std::string>{"every", "every"}));
+
+    // The next day: offered again, accepted and started; the birthday is a day past.
+    user.answers = {true};
+    result = boot({11, 1, 2000});
+    EXPECT_TRUE(result.checkRan);
+    EXPECT_EQ(user.log, (Log{"ask 1 Every second current 1 yes", "failed 2 unattended"}));
+    EXPECT_EQ(savedCounts(), (std::vector<int16_t>{1, 1, 4}));
+    EXPECT_EQ(lastBoot(), "11/01/2000");
+    EXPECT_EQ(started(4), (std::vector<std::string>{"every", "every", "every", "second one"}));
+    EXPECT_TRUE(reporter.messages.empty());
+}
+
+TEST_F(BootStart, OnceADayRule) {
+    struct Case {
+        std::string_view name;
+        std::optional<std::string> stored;
+        bool forced;
+        bool lockBroken;  // every profile write fails
+        bool checkRan;
+        bool firstBoot;
+        bool writeReported;
+        std::optional<std::string> after;
+    };
+    const Case cases[] = {
+        {"first boot", std::nullopt, false, false, true, true, false, "20/03/2001"},
+        {"same day", "20/03/2001", false, false, false, false, false, "20/03/2001"},
+        {"same day forced", "20/03/2001", true, false, true, false, false, "20/03/2001"},
+        {"new day", "19/03/2001", false, false, true, false, false, "20/03/2001"},
+        {"new day forced", "19/03/2001", true, false, true, false, false, "20/03/2001"},
+        {"LastBoot in the future", "21/03/2001", false, false, false, false, false, "21/03/2001"},
+        {"LastBoot in the future forced", "21/03/2001", true, false, true, false, false, "21/03/2001"},
+        {"failed profile write", "19/03/2001", false, true, true, false, true, "19/03/2001"},
+        {"failed write on the first boot", std::nullopt, false, true, true, true, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_profile.path() + ".lock");
+        std::ofstream(m_profile.path()) << "[Kestal]\nData Location=" << m_file << "\n"
+                                        << (c.stored ? "LastBoot=" + *c.stored + "\n" : std::string());
+        if (c.lockBroken) {
+            std::filesystem::remove(m_profile.path() + ".lock");
+            std::filesystem::create_directory(m_profile.path() + ".lock");
+        }
+        const std::vector<int16_t> before = savedCounts();
+        const BootStartResult result = boot({20, 3, 2001}, c.forced);
+        EXPECT_TRUE(result.databaseNamed);
+        EXPECT_EQ(result.checkRan, c.checkRan);
+        EXPECT_EQ(std::count(user.log.begin(), user.log.end(), kFirstBootBox), c.firstBoot ? 1 : 0);
+        EXPECT_EQ(std::count(reporter.messages.begin(), reporter.messages.end(), "Error Writing to OS2.INI"),
+                  c.writeReported ? 1 : 0);
+        EXPECT_EQ(lastBoot(), c.after);
+        // A check adds 1 to every count; the missing program's failed start leaves its own as it was.
+        const std::vector<int16_t> after = savedCounts();
+        ASSERT_EQ(after.size(), 3u);
+        EXPECT_EQ(after[2], c.checkRan ? before[2] + 1 : before[2]);
+        // The expiry save runs on every boot start with a database, the check or not.
+        EXPECT_EQ(savedEventCount(), 1);
+        if (c.lockBroken) {
+            std::filesystem::remove(m_profile.path() + ".lock");
+        }
+    }
+}
+
+TEST_F(BootStart, NoDatabaseNamedWritesNothing) {
+    std::ofstream(m_profile.path()) << "[Kestal]\nSave File=x\n";
+    const auto bytes = test::readBytes(m_file);
+    const BootStartResult result = boot({20, 3, 2001}, true);
+    EXPECT_FALSE(result.databaseNamed);
+    EXPECT_FALSE(result.checkRan);
+    EXPECT_TRUE(user.log.empty());
+    EXPECT_TRUE(reporter.messages.empty());
+    EXPECT_EQ(lastBoot(), std::nullopt);
+    EXPECT_EQ(test::readBytes(m_file), bytes);
+    EXPECT_TRUE(std::filesystem::is_empty(m_records));
+}
+
+TEST_F(BootStart, FileThatDidNotLoadIsLeftAlone) {
+    struct Case {
+        std::string_view name;
+        std::optional<std::vector<uint8_t>> bytes;  // std::nullopt: no file
+    };
+    const Case cases[] = {
+        {"missing file", std::nullopt},
+        {"damaged file", std::vector<uint8_t>{'U', 10, '2', '|', 1, 2, 3}},
+        {"newer version", std::vector<uint8_t>{'U', 11, '0', '|', 'U'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_file);
+        if (c.bytes) {
+            test::writeBytes(m_file, *c.bytes);
+        }
+        const BootStartResult result = boot({20, 3, 2001}, true);
+        EXPECT_TRUE(result.databaseNamed);
+        EXPECT_FALSE(result.loaded);
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(std::filesystem::exists(m_file), c.bytes.has_value());
+        if (c.bytes) {
+            EXPECT_EQ(test::readBytes(m_file), *c.bytes);
+        }
+        EXPECT_FALSE(reporter.messages.empty());
+    }
+}
+
+TEST_F(BootStart, FileArgumentIsUsedAndTheProfilesIsNot) {
+    const std::string other = m_dir.file("other.CAL");
+    std::filesystem::copy_file(m_file, other);
+    std::filesystem::remove(m_file);
+    const BootStartResult result = boot({10, 1, 2000}, false, other);
+    EXPECT_TRUE(result.checkRan && result.saved);
+    EXPECT_FALSE(std::filesystem::exists(m_file));
+    EXPECT_EQ(m_profile.queryString(kProfileApplication, kDataLocationKey), m_file);
+    auto database = std::make_unique<EventDatabase>();
+    RecordingReporter ignored;
+    EXPECT_EQ(loadEventFile(other, *database, ignored), 1);
+}
+
+}  // namespace
+}  // namespace kestal

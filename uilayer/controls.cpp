@@ -1,0 +1,332 @@
+// The five control classes made from template lines, laid out from dialog units, and the kind
+// names each reports. A control's notifications go to the procedure of the window it is in.
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "uilayer/dialog_units.h"
+#include "uilayer/fonts.h"
+#include "uilayer/menus.h"
+#include "uilayer/registry.h"
+
+namespace kestal::ui_detail {
+namespace {
+
+using res::ControlClass;
+namespace st = res::style;
+
+uint32_t kindOf(uint32_t style) {
+    return style & st::kKindMask;
+}
+
+// "#1008": the image with that number, or none.
+const char* const* imageNamedBy(std::string_view text) {
+    if (text.size() < 2 || text[0] != '#') {
+        return nullptr;
+    }
+    int id = 0;
+    for (char c : text.substr(1)) {
+        if (c < '0' || c > '9') {
+            return nullptr;
+        }
+        id = id * 10 + (c - '0');
+    }
+    return res::image(id);
+}
+
+QWidget* makeButton(const res::ControlTemplate& c, QWidget* parent, QButtonGroup*& group) {
+    const QString text = displayText(c.text);
+    QAbstractButton* button = nullptr;
+    switch (kindOf(c.style)) {
+        case st::kCheckBox:
+        case st::kAutoCheckBox:
+            button = new QCheckBox(text, parent);
+            break;
+        case st::kThreeState:
+        case st::kAutoThreeState: {
+            auto* box = new QCheckBox(text, parent);
+            box->setTristate(true);
+            button = box;
+            break;
+        }
+        case st::kRadioButton:
+        case st::kAutoRadioButton: {
+            button = new QRadioButton(text, parent);
+            button->setAutoExclusive(false);
+            if (!group) {
+                group = new QButtonGroup(parent);
+            }
+            group->addButton(button);
+            break;
+        }
+        default: {
+            auto* push = new QPushButton(text, parent);
+            push->setAutoDefault(false);
+            push->setDefault(c.style & st::kDefault);
+            button = push;
+        }
+    }
+    if ((c.style & st::kImage)) {
+        if (const char* const* xpm = imageNamedBy(c.text)) {
+            const QPixmap pixmap(xpm);
+            button->setText({});
+            button->setIcon(QIcon(pixmap));
+            button->setIconSize(pixmap.size());
+        }
+    }
+    QObject::connect(button, &QAbstractButton::clicked, [button, style = c.style] {
+        WidgetEntry* entry = entryOf(handleOf(button));
+        if (!entry || !entry->owner) {
+            return;
+        }
+        if (style & st::kHelp) {
+            requestHelp(button);
+        } else if (kindOf(style) == st::kPushButton || kindOf(style) == st::kUserButton) {
+            deliver(*entry->owner, {WM_COMMAND, uint32_t(widgetId(button)), 0});
+        } else {
+            notify(button, kButtonClicked);
+        }
+    });
+    return button;
+}
+
+QWidget* makeEntryField(const res::ControlTemplate& c, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setText(QString::fromUtf8(c.text.data(), qsizetype(c.text.size())));
+    edit->setMaxLength(c.textLimit > 0 ? c.textLimit : 32);
+    edit->setReadOnly(c.style & st::kReadOnly);
+    edit->setTextMargins(1, 0, 1, 0);
+    QObject::connect(edit, &QLineEdit::textChanged, [edit] { notify(edit, kEntryChanged); });
+    return edit;
+}
+
+QWidget* makeListBox(const res::ControlTemplate& c, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setSelectionMode(c.style & st::kExtendedSel   ? QAbstractItemView::ExtendedSelection
+                           : c.style & st::kMultipleSel ? QAbstractItemView::MultiSelection
+                                                        : QAbstractItemView::SingleSelection);
+    list->setHorizontalScrollBarPolicy((c.style & st::kHorzScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    list->setUniformItemSizes(true);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, [list] { notify(list, kListSelect); });
+    QObject::connect(list, &QListWidget::itemActivated, [list] { notify(list, kListEnter); });
+    return list;
+}
+
+QWidget* makeComboBox(const res::ControlTemplate& c, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(kindOf(c.style) != st::kDropDownList);
+    QObject::connect(combo, &QComboBox::currentIndexChanged, [combo] { notify(combo, kListSelect); });
+    if (combo->isEditable()) {
+        QObject::connect(combo, &QComboBox::editTextChanged, [combo] { notify(combo, kComboEditChanged); });
+    }
+    return combo;
+}
+
+QWidget* makeStatic(const res::ControlTemplate& c, QWidget* parent) {
+    switch (kindOf(c.style)) {
+        case st::kGroupBox:
+            return new QGroupBox(displayText(c.text), parent);
+        case st::kIcon:
+        case st::kBitmap:
+        case st::kSysIcon: {
+            auto* label = new QLabel(displayText(c.text), parent);
+            if (const char* const* xpm = imageNamedBy(c.text)) {
+                label->setPixmap(QPixmap(xpm));
+            }
+            return label;
+        }
+        case st::kText: {
+            auto* label = new QLabel(displayText(c.text), parent);
+            const Qt::Alignment across = (c.style & st::kCentre)  ? Qt::AlignHCenter
+                                         : (c.style & st::kRight) ? Qt::AlignRight
+                                                                  : Qt::AlignLeft;
+            label->setAlignment(across | Qt::AlignVCenter);
+            return label;
+        }
+        default: {  // the filled and framed rectangles
+            auto* frame = new QFrame(parent);
+            const uint32_t kind = kindOf(c.style);
+            if (kind >= st::kFgndFrame) {
+                frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            }
+            frame->setAutoFillBackground(true);
+            QPalette palette = frame->palette();
+            palette.setColor(QPalette::Window, kind == st::kFgndRect       ? palette.color(QPalette::WindowText)
+                                               : kind == st::kHalftoneRect ? palette.color(QPalette::Mid)
+                                                                           : palette.color(QPalette::Window));
+            frame->setPalette(palette);
+            return frame;
+        }
+    }
+}
+
+void applyColour(QWidget* widget, QPalette::ColorRole role, int32_t rgb) {
+    QPalette palette = widget->palette();
+    const QColor colour = QColor::fromRgb(QRgb(uint32_t(rgb)));
+    palette.setColor(role, colour);
+    if (role == QPalette::Window) {
+        palette.setColor(QPalette::Base, colour);
+    } else {
+        palette.setColor(QPalette::Text, colour);
+    }
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+std::string describedKind(const WidgetEntry& entry) {
+    switch (entry.role) {
+        case WidgetRole::Frame:
+            return "Frame";
+        case WidgetRole::Dialog:
+            return "Dialog";
+        case WidgetRole::Menu:
+            return qobject_cast<QMenuBar*>(entry.widget.data()) ? "Menu Bar" : "Sub Menu";
+        case WidgetRole::Client:
+            return "Unknown";
+        case WidgetRole::Control:
+            break;
+    }
+    const uint32_t kind = kindOf(entry.style);
+    switch (entry.cls) {
+        case ControlClass::Button:
+            if (kind == st::kCheckBox || kind == st::kAutoCheckBox)
+                return "Checkbox";
+            if (kind == st::kRadioButton || kind == st::kAutoRadioButton)
+                return "Radio Button";
+            if (kind == st::kThreeState || kind == st::kAutoThreeState)
+                return "3-State Checkbox";
+            if (kind == st::kUserButton)
+                return "User Button";
+            return "Push Button";
+        case ControlClass::EntryField:
+            return "Entry Field";
+        case ControlClass::ListBox:
+            return "Listbox";
+        case ControlClass::ComboBox:
+            return "Combobox";
+        case ControlClass::Static:
+            if (kind == st::kText)
+                return "Static Text";
+            if (kind == st::kGroupBox)
+                return "Group Box";
+            if (kind == st::kIcon)
+                return "Icon";
+            if (kind == st::kBitmap)
+                return "Bitmap";
+            if (kind == st::kSysIcon)
+                return "System Icon";
+            return "Rectangle";
+    }
+    return "Unknown";
+}
+
+QString displayText(std::string_view text) {
+    QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    shown.replace('&', "&&");
+    shown.replace('~', '&');
+    return shown;
+}
+
+void layOutTopLevel(TopLevel& top, const res::DialogTemplate& tmpl, WindowObject* owner) {
+    const QFont dialogFont = fontFromName(tmpl.font);
+    const QFontMetrics metrics(dialogFont);
+    const CharBox box{metrics.averageCharWidth(), metrics.height()};
+    top.frame->setFont(dialogFont);
+
+    const Rect frame = toPixels({tmpl.x, tmpl.y, tmpl.cx, tmpl.cy}, box);
+    const int menuHeight = top.menuBar ? top.menuBar->sizeHint().height() : 0;
+    const int clientHeight = frame.height - menuHeight;
+    top.client->resize(frame.width, clientHeight);
+    top.frame->resize(frame.width, frame.height);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenHeight = screen ? screen->geometry().height() : 768;
+    top.frame->move(frame.x, topFromBottom(frame.y, frame.height, screenHeight));
+
+    createControls(top.client, tmpl, owner, box, clientHeight);
+}
+
+void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObject* owner, const CharBox& box,
+                    int parentHeight) {
+    QButtonGroup* group = nullptr;
+    QLabel* waitingLabel = nullptr;  // a label's mnemonic moves the focus to the next control
+    for (const res::ControlTemplate& c : tmpl.controls) {
+        if (c.style & st::kGroup) {
+            group = nullptr;
+        }
+        QWidget* widget = nullptr;
+        switch (c.cls) {
+            case ControlClass::Button:
+                widget = makeButton(c, parent, group);
+                break;
+            case ControlClass::EntryField:
+                widget = makeEntryField(c, parent);
+                break;
+            case ControlClass::ListBox:
+                widget = makeListBox(c, parent);
+                break;
+            case ControlClass::ComboBox:
+                widget = makeComboBox(c, parent);
+                break;
+            case ControlClass::Static:
+                widget = makeStatic(c, parent);
+                break;
+        }
+        if (!c.font.empty()) {
+            widget->setFont(fontFromName(c.font));
+        }
+        if (c.foreground != res::kNoColour) {
+            applyColour(widget, QPalette::WindowText, c.foreground);
+        }
+        if (c.background != res::kNoColour) {
+            applyColour(widget, QPalette::Window, c.background);
+        }
+        Rect r = toPixels({c.x, c.y, c.cx, c.cy}, box);
+        if (c.cx == 0 && c.cy == 0) {  // an image control takes the size of its image
+            const QSize hint = widget->sizeHint();
+            auto* button = qobject_cast<QAbstractButton*>(widget);
+            const QSize size = button ? button->iconSize() + QSize(6, 6) : hint;
+            r.width = size.width();
+            r.height = size.height();
+        }
+        if (c.cls == ControlClass::EntryField) {  // the field's frame lies around its text, as a margin
+            r = {r.x - 3, r.y - 3, r.width + 6, r.height + 6};
+        }
+        widget->setGeometry(r.x, topFromBottom(r.y, r.height, parentHeight), r.width, r.height);
+        widget->setFocusPolicy((c.style & st::kTabStop)                                           ? Qt::StrongFocus
+                               : (c.style & st::kNoPointerFocus) || c.cls == ControlClass::Static ? Qt::NoFocus
+                                                                                                  : Qt::ClickFocus);
+        widget->setEnabled(!(c.style & st::kDisabled));
+        widget->setVisible(!(c.style & st::kHidden));
+        setWidgetId(widget, c.id);
+        WidgetEntry entry;
+        entry.cls = c.cls;
+        entry.style = c.style;
+        entry.text = std::string(c.text);
+        entry.owner = owner;
+        entry.hasBackground = c.background != res::kNoColour;
+        registerWidget(widget, entry);
+        if (waitingLabel) {
+            waitingLabel->setBuddy(widget);
+            waitingLabel = nullptr;
+        }
+        if (c.cls == ControlClass::Static && c.text.find('~') != std::string_view::npos) {
+            waitingLabel = qobject_cast<QLabel*>(widget);
+        }
+        if (c.cls == ControlClass::EntryField) {
+            widget->installEventFilter(focusNotifier());
+        }
+    }
+}
+
+}  // namespace kestal::ui_detail

@@ -1,0 +1,45 @@
+// Template font names to installed fonts.
+#include "uilayer/fonts.h"
+
+#include <charconv>
+
+namespace kestal {
+
+FontName parseFontName(std::string_view name) {
+    FontName font;
+    const auto dot = name.find('.');
+    if (dot == std::string_view::npos) {
+        font.face = std::string(name);
+        return font;
+    }
+    int points = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + dot, points);
+    if (error != std::errc() || end != name.data() + dot) {
+        font.face = std::string(name);
+        return font;
+    }
+    font.points = points;
+    font.face = std::string(name.substr(dot + 1));
+    return font;
+}
+
+std::string familyForFace(std::string_view face) {
+    if (face == "Courier" || face == "System Monospaced") {
+        return "DejaVu Sans Mono";
+    }
+    if (face == "Tms Rmn") {
+        return "DejaVu Serif";
+    }
+    return "DejaVu Sans";
+}
+
+QFont fontFromName(std::string_view name) {
+    const FontName parsed = parseFontName(name);
+    QFont font(QString::fromStdString(familyForFace(parsed.face)));
+    if (parsed.points > 0) {
+        font.setPointSize(parsed.points);
+    }
+    return font;
+}
+
+}  // namespace kestal

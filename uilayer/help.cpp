@@ -1,0 +1,155 @@
+// The help window and the help requests of windows, controls, menus and message boxes.
+#include "uilayer/help.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QTextBrowser>
+#include <memory>
+
+#include "core/atomic_file.h"
+#include "resources/resources.h"
+#include "uilayer/help_library.h"
+#include "uilayer/registry.h"
+#include "uilayer/session.h"
+
+namespace kestal {
+namespace {
+
+class HelpWindow {
+public:
+    HelpWindow(std::vector<HelpPanel> panels, int table) : m_panels(std::move(panels)), m_table(table) {
+        m_window.setWindowTitle(QString::fromStdString(applicationTitle()));
+        m_window.setWindowFlag(Qt::Window);
+        auto* layout = new QHBoxLayout(&m_window);
+        layout->addWidget(&m_contents, 1);
+        layout->addWidget(&m_text, 3);
+        for (const HelpPanel& panel : m_panels) {
+            m_contents.addItem(QString::fromStdString(panel.title));
+        }
+        QObject::connect(&m_contents, &QListWidget::currentRowChanged, [this](int row) { showRow(row); });
+        m_window.resize(640, 420);
+    }
+
+    void show(int number) {
+        for (size_t i = 0; i < m_panels.size(); ++i) {
+            if (m_panels[i].number == number) {
+                m_contents.setCurrentRow(int(i));
+                showRow(int(i));
+                m_window.show();
+                m_window.raise();
+                return;
+            }
+        }
+    }
+    void showContents() {
+        m_contents.setFocus();
+        show(m_panels.front().number);
+    }
+    int shown() const { return m_window.isVisible() ? m_shown : 0; }
+    int table() const { return m_table; }
+
+private:
+    void showRow(int row) {
+        if (row < 0 || row >= int(m_panels.size())) {
+            return;
+        }
+        const HelpPanel& panel = m_panels[size_t(row)];
+        m_shown = panel.number;
+        m_text.setPlainText(QString::fromStdString(panel.title + "\n\n" + panel.text));
+    }
+
+    std::vector<HelpPanel> m_panels;
+    int m_table;
+    int m_shown = 0;
+    QDialog m_window;
+    QListWidget m_contents;
+    QTextBrowser m_text;
+};
+
+std::unique_ptr<HelpWindow>& instance() {
+    static std::unique_ptr<HelpWindow> help;
+    return help;
+}
+
+}  // namespace
+
+bool createHelpInstance(const std::string& libraryPath, int helpTable) {
+    std::string text;
+    if (!readWholeFile(libraryPath, text)) {
+        return false;
+    }
+    std::vector<HelpPanel> panels = parseHelpLibrary(text);
+    if (panels.empty()) {
+        return false;
+    }
+    instance() = std::make_unique<HelpWindow>(std::move(panels), helpTable);
+    return true;
+}
+
+void destroyHelpInstance() {
+    instance().reset();
+}
+bool hasHelpInstance() {
+    return instance() != nullptr;
+}
+
+void showHelpPanel(int panel) {
+    if (instance() && panel > 0) {
+        instance()->show(panel);
+    }
+}
+void showHelpContents() {
+    if (instance()) {
+        instance()->showContents();
+    }
+}
+int shownHelpPanel() {
+    return instance() ? instance()->shown() : 0;
+}
+
+int helpPanelFor(int window, int control) {
+    const int table = instance() ? instance()->table() : 4000;
+    for (const res::HelpEntry& entry : res::helpTable(table)) {
+        if (entry.window != window) {
+            continue;
+        }
+        for (const res::HelpLink& link : entry.links) {
+            if (link.id == control) {
+                return link.panel;
+            }
+        }
+        return entry.extendedPanel;
+    }
+    return 0;
+}
+
+namespace ui_detail {
+
+void requestHelp(QWidget* widget) {
+    if (!instance() || !widget) {
+        return;
+    }
+    int control = 0;
+    int window = 0;
+    if (auto* menu = qobject_cast<QMenu*>(widget)) {
+        control = menu->activeAction() ? menu->activeAction()->data().toInt() : widgetId(menu);
+        QWidget* owner = menu;
+        while (owner && qobject_cast<QMenu*>(owner)) {
+            owner = owner->parentWidget();
+        }
+        window = owner ? widgetId(owner->window()) : 0;
+    } else if (widget->window()->property("kestalBoxId").isValid()) {
+        window = widget->window()->property("kestalBoxId").toInt();
+        control = widget->property("kestalBoxButton").toInt();
+    } else {
+        window = widgetId(widget->window());
+        control = widget == widget->window() ? 0 : widgetId(widget);
+    }
+    showHelpPanel(helpPanelFor(window, control));
+}
+
+}  // namespace ui_detail
+}  // namespace kestal

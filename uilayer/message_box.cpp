@@ -1,0 +1,129 @@
+// Message boxes and the file dialog over Qt's own.
+#include "uilayer/message_box.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <vector>
+
+#include "uilayer/help.h"
+#include "uilayer/registry.h"
+
+namespace kestal {
+using namespace ui_detail;
+
+namespace {
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+std::vector<ButtonSpec> buttonsOf(BoxButtons buttons) {
+    switch (buttons) {
+        case BoxButtons::Ok:
+            return {{QMessageBox::Ok, kAnswerOk}};
+        case BoxButtons::OkCancel:
+            return {{QMessageBox::Ok, kAnswerOk}, {QMessageBox::Cancel, kAnswerCancel}};
+        case BoxButtons::YesNo:
+            return {{QMessageBox::Yes, kAnswerYes}, {QMessageBox::No, kAnswerNo}};
+        case BoxButtons::YesNoCancel:
+            return {{QMessageBox::Yes, kAnswerYes}, {QMessageBox::No, kAnswerNo}, {QMessageBox::Cancel, kAnswerCancel}};
+        case BoxButtons::Cancel:
+            return {{QMessageBox::Cancel, kAnswerCancel}};
+    }
+    return {};
+}
+
+QMessageBox::Icon qtIcon(BoxIcon icon) {
+    switch (icon) {
+        case BoxIcon::Question:
+            return QMessageBox::Question;
+        case BoxIcon::Warning:
+            return QMessageBox::Warning;
+        case BoxIcon::Error:
+            return QMessageBox::Critical;
+        case BoxIcon::Information:
+            return QMessageBox::Information;
+        case BoxIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QWidget* ownerWidget(const WindowObject* owner) {
+    return owner ? widgetOf(owner->clientWindow) : nullptr;
+}
+
+}  // namespace
+
+int showMessageBox(const WindowObject* owner, std::string_view text, std::string_view caption, const BoxStyle& style,
+                   int boxId) {
+    QMessageBox box(qtIcon(style.icon), QString::fromUtf8(caption.data(), qsizetype(caption.size())),
+                    QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::NoButton, ownerWidget(owner));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setProperty("kestalBoxId", boxId);
+    const std::vector<ButtonSpec> specs = buttonsOf(style.buttons);
+    std::vector<std::pair<QAbstractButton*, int>> answers;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        QPushButton* button = box.addButton(specs[i].button);
+        button->setProperty("kestalBoxButton", specs[i].answer);
+        answers.emplace_back(button, specs[i].answer);
+        if (int(i) + 1 == style.defaultButton) {
+            box.setDefaultButton(button);
+        }
+    }
+    box.setEscapeButton(answers.size() == 1 ? answers.front().first : nullptr);
+    if (style.helpButton) {
+        QPushButton* help = box.addButton(QMessageBox::Help);
+        help->setProperty("kestalBoxButton", 8);
+        // The Help button shows help and leaves the box open.
+        help->disconnect(SIGNAL(clicked(bool)));
+        QObject::connect(help, &QPushButton::clicked, [help] { requestHelp(help); });
+    }
+    box.exec();
+    for (const auto& [button, answer] : answers) {
+        if (box.clickedButton() == button) {
+            return answer;
+        }
+    }
+    for (const ButtonSpec& spec : specs) {  // closed without a button: Cancel when there is one
+        if (spec.answer == kAnswerCancel) {
+            return kAnswerCancel;
+        }
+    }
+    return specs.size() == 1 ? specs.front().answer : kAnswerCancel;
+}
+
+std::optional<std::string> runFileDialog(const WindowObject* owner, const FileDialogRequest& request) {
+    QFileDialog dialog(ownerWidget(owner), QString::fromStdString(request.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(request.okButton));
+    const QString initial = QString::fromStdString(request.initialName);
+    const QFileInfo info(initial);
+    if (initial.contains('*')) {
+        dialog.setNameFilter(info.fileName());
+        if (info.path() != ".") {
+            dialog.setDirectory(info.path());
+        }
+    } else if (!initial.isEmpty()) {
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        dialog.adjustSize();
+        dialog.move(screen->geometry().center() - dialog.rect().center());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().front().toStdString();
+}
+
+}  // namespace kestal

@@ -1,0 +1,44 @@
+// Message boxes and the file dialog, shown modally over an owner window.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "uilayer/window_object.h"
+
+namespace kestal {
+
+enum class BoxIcon { None, Question, Warning, Error, Information };
+enum class BoxButtons { Ok, OkCancel, YesNo, YesNoCancel, Cancel };
+
+struct BoxStyle {
+    BoxIcon icon = BoxIcon::None;
+    BoxButtons buttons = BoxButtons::Ok;
+    int defaultButton = 1;  // 1: the first button, 2: the second, ...
+    bool helpButton = false;
+};
+
+// The box's answers.
+constexpr int kAnswerOk = 1;
+constexpr int kAnswerCancel = 2;
+constexpr int kAnswerYes = 6;
+constexpr int kAnswerNo = 7;
+
+// Shows the box (movable, modal to the application) and returns the button pressed; closing
+// the box answers Cancel, or the only button. boxId keys the box's help in the help table
+// (a numbered message's number); its Help button shows that panel and leaves the box open.
+int showMessageBox(const WindowObject* owner, std::string_view text, std::string_view caption, const BoxStyle& style,
+                   int boxId = 0);
+
+struct FileDialogRequest {
+    std::string title;
+    std::string okButton;
+    std::string initialName;  // a path, a name, or a pattern such as "*.CAL"
+};
+
+// The file dialog, centred on the screen; the chosen path, or nothing when cancelled. The
+// name need not exist: the caller decides what a missing file means.
+std::optional<std::string> runFileDialog(const WindowObject* owner, const FileDialogRequest& request);
+
+}  // namespace kestal

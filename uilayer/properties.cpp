@@ -1,0 +1,416 @@
+// Numbered properties, text, colours, focus and the list operations. Positions are pixels with
+// the origin at the parent's lower left; a frame's properties describe the frame.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include "uilayer/menus.h"
+#include "uilayer/registry.h"
+
+namespace kestal {
+using namespace ui_detail;
+
+namespace {
+
+bool isMenuKind(std::string_view kind) {
+    return kind == "Menu Bar" || kind == "Sub Menu" || kind == "Menu Item";
+}
+
+// The widget of a handle, or nullptr after runtime error 4.
+QWidget* target(const WindowObject& handle) {
+    QWidget* widget = widgetOf(handle.window);
+    if (!widget) {
+        runtimeError(4, 0);
+    }
+    return widget;
+}
+
+int parentHeight(const QWidget* widget) {
+    if (widget->isWindow()) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->geometry().height() : 0;
+    }
+    return widget->parentWidget()->height();
+}
+
+int lowerLeftY(const QWidget* widget) {
+    return topFromBottom(widget->y(), widget->height(), parentHeight(widget));
+}
+
+int16_t desktopProperty(int number) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->geometry().size() : QSize();
+    return number == 6 ? int16_t(size.width()) : number == 7 ? int16_t(size.height()) : int16_t(0);
+}
+
+// The class properties; false when the number is not one of the class's own.
+bool classProperty(const WidgetEntry& entry, QWidget* w, int number, int16_t& value) {
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        auto* check = qobject_cast<QCheckBox*>(w);
+        if (number == 15) {
+            value = check ? int16_t(check->checkState() == Qt::Checked            ? 1
+                                    : check->checkState() == Qt::PartiallyChecked ? 2
+                                                                                  : 0)
+                          : int16_t(button->isChecked());
+            return true;
+        }
+        if (number == 17) {
+            auto* push = qobject_cast<QPushButton*>(w);
+            value = push && push->isDefault();
+            return true;
+        }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (number == 16 || number == 17) {
+            const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+            value = int16_t(number == 16 ? start : start + edit->selectionLength());
+            return true;
+        }
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        if (number == 15) {
+            value = int16_t(list->count());
+            return true;
+        }
+        if (number == 16) {
+            value = -1;
+            for (int i = 0; i < list->count(); ++i) {
+                if (list->item(i)->isSelected()) {
+                    value = int16_t(i);
+                    break;
+                }
+            }
+            return true;
+        }
+        if (number == 17) {
+            const QModelIndex top = list->indexAt(QPoint(1, 1));
+            value = int16_t(top.isValid() ? top.row() : 0);
+            return true;
+        }
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (number == 15 || number == 16) {
+            value = int16_t(number == 15 ? combo->count() : combo->currentIndex());
+            return true;
+        }
+    }
+    (void)entry;
+    return false;
+}
+
+bool setClassProperty(QWidget* w, int number, int16_t value) {
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        if (number == 15) {
+            if (auto* check = qobject_cast<QCheckBox*>(w)) {
+                check->setCheckState(value == 2 ? Qt::PartiallyChecked : value ? Qt::Checked : Qt::Unchecked);
+            } else {
+                button->setChecked(value != 0);
+            }
+            return true;
+        }
+        if (number == 17) {
+            if (auto* push = qobject_cast<QPushButton*>(w)) {
+                push->setDefault(true);
+            }
+            return true;
+        }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (number == 15) {
+            edit->setMaxLength(value);
+            return true;
+        }
+        if (number == 16 || number == 17) {
+            const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+            const int end = start + edit->selectionLength();
+            const int newStart = number == 16 ? value : start;
+            const int newEnd = number == 17 ? value : end;
+            edit->setSelection(newStart, newEnd - newStart);
+            return true;
+        }
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        if (number == 17) {
+            if (QListWidgetItem* item = list->item(value)) {
+                list->scrollToItem(item, QAbstractItemView::PositionAtTop);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int16_t getProperty(const WindowObject& handle, int number) {
+    if (handle.window == desktopObject().window || handle.window == objectWindowObject().window) {
+        return handle.window == desktopObject().window ? desktopProperty(number) : int16_t(0);
+    }
+    QWidget* w = target(handle);
+    if (!w) {
+        return 0;
+    }
+    int16_t value = 0;
+    if (isMenuKind(handle.kind()) && menuProperty(w, handle.id(), number, value)) {
+        return value;
+    }
+    const WidgetEntry* entry = entryOf(handle.window);
+    if (classProperty(*entry, w, number, value)) {
+        return value;
+    }
+    switch (number) {
+        case 1:
+            return int16_t(widgetId(w));
+        case 2:
+            return int16_t(w->isWindow() ? desktopObject().window : handleOf(w->parentWidget()));
+        case 3:
+            return int16_t(w->isWindow() ? handleOf(w->parentWidget()) : handleOf(w->parentWidget()));
+        case 4:
+            return int16_t(w->x());
+        case 5:
+            return int16_t(lowerLeftY(w));
+        case 6:
+            return int16_t(w->width());
+        case 7:
+            return int16_t(w->height());
+        case 11:
+            return w->isVisibleTo(w->window()) && (!w->isWindow() || w->isVisible());
+        case 12:
+            return w->isEnabled();
+        case 14:
+            return int16_t(w->cursor().shape());
+        default:
+            return 0;
+    }
+}
+
+void setProperty(const WindowObject& handle, int number, int16_t value) {
+    QWidget* w = target(handle);
+    if (!w) {
+        return;
+    }
+    if (isMenuKind(handle.kind()) && setMenuProperty(w, handle.id(), number, value)) {
+        return;
+    }
+    if (setClassProperty(w, number, value)) {
+        return;
+    }
+    const int bottom = lowerLeftY(w);
+    switch (number) {
+        case 1:
+            setWidgetId(w, value);
+            break;
+        case 2:
+            if (QWidget* parent = widgetOf(WindowHandle(uint16_t(value)))) {
+                w->setParent(parent);
+                w->show();
+            }
+            break;
+        case 3:
+            if (QWidget* owner = widgetOf(WindowHandle(uint16_t(value))); owner && w->isWindow()) {
+                w->setParent(owner, w->windowFlags());
+            }
+            break;
+        case 4:
+            w->move(value, w->y());
+            break;
+        case 5:
+            w->move(w->x(), topFromBottom(value, w->height(), parentHeight(w)));
+            break;
+        case 6:
+            w->resize(value, w->height());
+            break;
+        case 7:
+            // The lower edge stays where it is; the window grows upwards.
+            w->setGeometry(w->x(), topFromBottom(bottom, value, parentHeight(w)), w->width(), value);
+            break;
+        case 11:
+            w->setVisible(value != 0);
+            break;
+        case 12:
+            w->setEnabled(value != 0);
+            break;
+        case 13:
+            w->setUpdatesEnabled(value != 0);
+            break;
+        case 14:
+            w->setCursor(Qt::CursorShape(value));
+            break;
+        default:
+            break;
+    }
+    w->update();
+}
+
+std::string getText(const WindowObject& handle) {
+    QWidget* w = target(handle);
+    if (!w) {
+        return {};
+    }
+    if (isMenuKind(handle.kind())) {
+        QAction* action = findMenuAction(w, handle.id());
+        QString text = action ? action->text() : QString();
+        text.replace("&&", QString(QChar(1)));
+        text.replace('&', '~');
+        text.replace(QChar(1), '&');
+        return text.toStdString();
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        return edit->text().toStdString();
+    }
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+        const int first = getProperty(handle, 16);
+        return first < 0 ? std::string() : list->item(first)->text().toStdString();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        return combo->currentText().toStdString();
+    }
+    if (w->isWindow()) {
+        return w->windowTitle().toStdString();
+    }
+    const WidgetEntry* entry = entryOf(handle.window);
+    return entry ? entry->text : std::string();
+}
+
+void setText(const WindowObject& handle, std::string_view text) {
+    QWidget* w = target(handle);
+    if (!w) {
+        return;
+    }
+    const QString plain = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (isMenuKind(handle.kind())) {
+        if (QAction* action = findMenuAction(w, handle.id())) {
+            action->setText(displayText(text));
+        }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(plain);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        combo->setEditText(plain);
+    } else if (w->isWindow()) {
+        w->setWindowTitle(plain);
+    } else {
+        if (WidgetEntry* entry = entryOf(handle.window)) {
+            entry->text = std::string(text);
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->icon().isNull()) {
+            button->setText(displayText(text));
+        } else if (w->metaObject()->indexOfProperty("text") >= 0 && !qobject_cast<QAbstractButton*>(w)) {
+            w->setProperty("text", displayText(text));
+        } else if (w->metaObject()->indexOfProperty("title") >= 0) {
+            w->setProperty("title", displayText(text));
+        }
+    }
+}
+
+void setColour(const WindowObject& handle, int which, int32_t rgb) {
+    QWidget* w = target(handle);
+    if (!w) {
+        return;
+    }
+    if (WidgetEntry* entry = entryOf(handle.window); entry && which == kBackground) {
+        entry->hasBackground = rgb != -1;
+    }
+    if (rgb == -1) {
+        w->setPalette(QPalette());
+        return;
+    }
+    QPalette palette = w->palette();
+    const QColor colour = QColor::fromRgb(QRgb(uint32_t(rgb)));
+    const QPalette::ColorRole roles[2] = {which == kForeground ? QPalette::WindowText : QPalette::Window,
+                                          which == kForeground ? QPalette::Text : QPalette::Base};
+    for (QPalette::ColorRole role : roles) {
+        palette.setColor(role, colour);
+    }
+    w->setPalette(palette);
+    w->setAutoFillBackground(which == kBackground || w->autoFillBackground());
+}
+
+void setFocus(const WindowObject& handle) {
+    if (QWidget* w = target(handle)) {
+        w->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+namespace {
+QListWidget* asList(const WindowObject& handle) {
+    return qobject_cast<QListWidget*>(target(handle));
+}
+QComboBox* asCombo(const WindowObject& handle) {
+    return qobject_cast<QComboBox*>(widgetOf(handle.window));
+}
+}  // namespace
+
+int insertItem(const WindowObject& handle, int index, std::string_view text) {
+    const QString item = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (QComboBox* combo = asCombo(handle)) {
+        const int at = index < 0 || index > combo->count() ? combo->count() : index;
+        combo->insertItem(at, item);
+        return at;
+    }
+    QListWidget* list = asList(handle);
+    if (!list) {
+        return -1;
+    }
+    const int at = index < 0 || index > list->count() ? list->count() : index;
+    list->insertItem(at, item);
+    return at;
+}
+
+void deleteAllItems(const WindowObject& handle) {
+    if (QComboBox* combo = asCombo(handle)) {
+        combo->clear();
+    } else if (QListWidget* list = asList(handle)) {
+        list->clear();
+    }
+}
+
+void selectItem(const WindowObject& handle, int index, bool select) {
+    if (QComboBox* combo = asCombo(handle)) {
+        combo->setCurrentIndex(select ? index : -1);
+    } else if (QListWidget* list = asList(handle)) {
+        if (QListWidgetItem* item = list->item(index)) {
+            if (list->selectionMode() == QAbstractItemView::SingleSelection && select) {
+                list->setCurrentItem(item);
+            }
+            item->setSelected(select);
+        }
+    }
+}
+
+int nextSelected(const WindowObject& handle, int after) {
+    if (QComboBox* combo = asCombo(handle)) {
+        return combo->currentIndex() > after ? combo->currentIndex() : -1;
+    }
+    QListWidget* list = asList(handle);
+    for (int i = after + 1; list && i < list->count(); ++i) {
+        if (list->item(i)->isSelected()) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void setItemText(const WindowObject& handle, int index, std::string_view text) {
+    const QString item = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (QComboBox* combo = asCombo(handle)) {
+        combo->setItemText(index, item);
+    } else if (QListWidget* list = asList(handle); list && list->item(index)) {
+        list->item(index)->setText(item);
+    }
+}
+
+std::string itemText(const WindowObject& handle, int index) {
+    if (QComboBox* combo = asCombo(handle)) {
+        return combo->itemText(index).toStdString();
+    }
+    QListWidget* list = asList(handle);
+    return list && list->item(index) ? list->item(index)->text().toStdString() : std::string();
+}
+
+void alarm(int) {
+    QApplication::beep();
+}
+
+}  // namespace kestal

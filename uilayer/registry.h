@@ -1,0 +1,90 @@
+// Inside the UI layer: what the layer knows of each Qt widget it made (its handle number, class,
+// style and identifier, the WindowObject whose procedure hears its notifications), and of each
+// loaded top-level window (frame, client, menu, modal loop). Only uilayer/ includes this.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <span>
+#include <string>
+
+#include "resources/resources.h"
+#include "uilayer/dialog_units.h"
+#include "uilayer/window_object.h"
+
+class QEventLoop;
+class QMenuBar;
+
+namespace kestal::ui_detail {
+
+enum class WidgetRole { Control, Frame, Client, Dialog, Menu };
+
+struct WidgetEntry {
+    QPointer<QWidget> widget;
+    WidgetRole role = WidgetRole::Control;
+    res::ControlClass cls = res::ControlClass::Static;
+    uint32_t style = 0;
+    std::string text;               // a button's or static's text as the template has it, "~" included
+    WindowObject* owner = nullptr;  // the top-level object whose procedure hears the notifications
+    bool hasBackground = false;
+};
+
+inline WidgetEntry entryWithRole(WidgetRole role, WindowObject* owner = nullptr) {
+    WidgetEntry entry;
+    entry.role = role;
+    entry.owner = owner;
+    return entry;
+}
+
+// Enters the widget in the handle registry; the handle stays unique for the whole run.
+WindowHandle registerWidget(QWidget* widget, const WidgetEntry& entry);
+// The entry of a handle, or nullptr when it names no living widget.
+WidgetEntry* entryOf(WindowHandle handle);
+QWidget* widgetOf(WindowHandle handle);
+WindowHandle handleOf(const QWidget* widget);
+int widgetId(const QWidget* widget);
+void setWidgetId(QWidget* widget, int id);
+
+struct TopLevel {
+    WindowObject* object = nullptr;
+    QPointer<QWidget> frame;   // the frame, or the dialog itself
+    QPointer<QWidget> client;  // the client, or the dialog itself
+    QPointer<QMenuBar> menuBar;
+    std::span<const res::Accelerator> accelerators;
+    QPointer<QWidget> firstFocus;
+    QPointer<QWidget> savedFocus;  // the focus when the window was last deactivated
+    QEventLoop* loop = nullptr;
+    bool dismissed = false;
+    int result = 0;
+};
+TopLevel* topLevelOf(const WindowObject* object);
+// The loaded window a widget belongs to, or nullptr.
+TopLevel* topLevelOfWidget(const QWidget* widget);
+
+// The kind name a widget reports when described ("Push Button", "Listbox", ...).
+std::string describedKind(const WidgetEntry& entry);
+
+// The template text as the widget shows it: "~" marks the mnemonic, a literal "&" is doubled.
+QString displayText(std::string_view text);
+
+// Sizes and places a loaded window from its template and creates its controls in the client.
+void layOutTopLevel(TopLevel& top, const res::DialogTemplate& tmpl, WindowObject* owner);
+// Creates the template's controls inside parent (parentHeight pixels high), laid out from
+// dialog units in the font's character box.
+void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObject* owner, const CharBox& box,
+                    int parentHeight);
+
+// Sends a message to the object's procedure, or to defaultProcedure when it has none.
+uint32_t deliver(WindowObject& object, const Message& message);
+// A control's notification to its owner, inside the nesting count.
+void notify(QWidget* control, int code);
+
+// Help for the window a widget is in, or for the widget itself when the help table names it.
+void requestHelp(QWidget* widget);
+// The filter that tells an entry field's owner when the field gains or loses the focus.
+QObject* focusNotifier();
+
+// The app-wide filter for keys, activation, closing and resizing of loaded windows.
+void installWindowFilter();
+
+}  // namespace kestal::ui_detail

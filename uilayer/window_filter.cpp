@@ -1,0 +1,349 @@
+// What every loaded frame or dialog gets from the layer: close requests and activation reach its
+// procedure, the focus comes back after activation, children keep their distance from the
+// lower edge when it is resized, F1 asks for help, the accelerator table turns keys into
+// commands, and the frame's client gets dialog-style keys (mnemonics, Tab and Backtab, arrows
+// within a group, Enter to the default button).
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+
+#include "uilayer/registry.h"
+
+namespace kestal::ui_detail {
+namespace {
+
+namespace st = res::style;
+
+// The key as the accelerator table writes it, or 0.
+int acceleratorKey(const QKeyEvent* key) {
+    if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12) {
+        return res::kKeyF1 + (key->key() - Qt::Key_F1);
+    }
+    const QString text = key->text();
+    if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() < 127) {
+        return text[0].unicode();
+    }
+    if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {  // Ctrl and Alt keys carry no text
+        const bool shifted = key->modifiers() & Qt::ShiftModifier;
+        return (shifted ? 'A' : 'a') + (key->key() - Qt::Key_A);
+    }
+    return 0;
+}
+
+int modifiersOf(const QKeyEvent* key) {
+    int m = 0;
+    if (key->modifiers() & Qt::ControlModifier)
+        m |= res::Accelerator::kCtrl;
+    if (key->modifiers() & Qt::AltModifier)
+        m |= res::Accelerator::kAlt;
+    return m;
+}
+
+// The first row of the table for the key; menu titles are left to the menu bar.
+const res::Accelerator* findAccelerator(const TopLevel& top, const QKeyEvent* key) {
+    const int k = acceleratorKey(key);
+    const int m = modifiersOf(key);
+    for (const res::Accelerator& a : top.accelerators) {
+        const bool function = a.key >= res::kKeyF1;
+        if (a.key == k && (a.modifiers & ~res::Accelerator::kShift) == m && (function || m != 0)) {
+            return &a;
+        }
+    }
+    return nullptr;
+}
+
+bool isMenuTitle(const TopLevel& top, int id) {
+    for (QMenu* menu : top.menuBar ? top.menuBar->findChildren<QMenu*>() : QList<QMenu*>()) {
+        if (menu->menuAction()->data().toInt() == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<QWidget*> controlsOf(const TopLevel& top) {
+    std::vector<QWidget*> controls;
+    for (QWidget* child : top.client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (entryOf(handleOf(child))) {
+            controls.push_back(child);
+        }
+    }
+    return controls;
+}
+
+bool acceptsTab(QWidget* w) {
+    const WidgetEntry* entry = entryOf(handleOf(w));
+    return entry && (entry->style & st::kTabStop) && w->isEnabled() && w->isVisible();
+}
+
+// The focus moves to the next (or previous) control that accepts Tab, around the end.
+void moveTab(const TopLevel& top, QWidget* from, bool forward) {
+    const std::vector<QWidget*> controls = controlsOf(top);
+    const int n = int(controls.size());
+    int at = int(std::find(controls.begin(), controls.end(), from) - controls.begin());
+    if (at == n) {
+        at = forward ? -1 : n;
+    }
+    for (int step = 1; step <= n; ++step) {
+        QWidget* next = controls[size_t(((at + (forward ? step : -step)) % n + n) % n)];
+        if (acceptsTab(next)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+// Within the group of from: a group starts at a control with the group style.
+void moveInGroup(const TopLevel& top, QWidget* from, bool forward) {
+    const std::vector<QWidget*> controls = controlsOf(top);
+    auto at = std::find(controls.begin(), controls.end(), from);
+    if (at == controls.end()) {
+        return;
+    }
+    auto groupStart = at;
+    while (groupStart != controls.begin() && !(entryOf(handleOf(*groupStart))->style & st::kGroup)) {
+        --groupStart;
+    }
+    auto groupEnd = at + 1;
+    while (groupEnd != controls.end() && !(entryOf(handleOf(*groupEnd))->style & st::kGroup)) {
+        ++groupEnd;
+    }
+    const long size = groupEnd - groupStart;
+    long index = at - groupStart;
+    for (long step = 1; step < size; ++step) {
+        QWidget* next = *(groupStart + (index + (forward ? step : size - step)) % size);
+        if (next->isEnabled() && next->isVisible() && next->focusPolicy() != Qt::NoFocus) {
+            next->setFocus(Qt::TabFocusReason);
+            if (auto* radio = qobject_cast<QRadioButton*>(next)) {
+                radio->click();
+            }
+            return;
+        }
+    }
+}
+
+// True when the focused control takes characters and arrows for itself.
+bool takesKeys(const QWidget* focus) {
+    return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QListWidget*>(focus) ||
+           qobject_cast<const QComboBox*>(focus);
+}
+
+QChar mnemonicOf(const std::string& text) {
+    const auto tilde = text.find('~');
+    return tilde == std::string::npos || tilde + 1 >= text.size() ? QChar() : QChar(text[tilde + 1]).toLower();
+}
+
+bool handleFrameKey(const TopLevel& top, QWidget* focus, QKeyEvent* key) {
+    const bool press = key->type() == QEvent::KeyPress;
+    const QString text = key->text();
+    if (press && text.size() == 1 && text[0].isPrint() && !(key->modifiers() & Qt::ControlModifier) &&
+        !takesKeys(focus)) {
+        for (QWidget* child : controlsOf(top)) {
+            const WidgetEntry* entry = entryOf(handleOf(child));
+            if (mnemonicOf(entry->text) == text[0].toLower() && child->isEnabled()) {
+                child->setFocus(Qt::ShortcutFocusReason);
+                if (auto* button = qobject_cast<QAbstractButton*>(child)) {
+                    button->click();
+                }
+                return true;
+            }
+        }
+    }
+    const bool entry = qobject_cast<QLineEdit*>(focus) != nullptr;
+    switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            if (press) {
+                moveTab(top, focus, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            }
+            return true;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            if (takesKeys(focus)) {
+                return false;
+            }
+            if (press) {
+                moveInGroup(top, focus, key->key() == Qt::Key_Right || key->key() == Qt::Key_Down);
+            }
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (takesKeys(focus) && !entry) {
+                return false;
+            }
+            if (press) {
+                for (QWidget* child : controlsOf(top)) {
+                    auto* push = qobject_cast<QPushButton*>(child);
+                    if (push && push->isDefault()) {
+                        push->click();
+                        break;
+                    }
+                }
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+class WindowFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (!widget) {
+            return false;
+        }
+        switch (event->type()) {
+            case QEvent::Close:
+                return onClose(widget, event);
+            case QEvent::ActivationChange:
+                onActivation(widget);
+                return false;
+            case QEvent::Resize:
+                onResize(widget, static_cast<QResizeEvent*>(event));
+                return false;
+            case QEvent::Show:
+            case QEvent::Hide:
+                if (TopLevel* top = topLevelOfWidget(widget); top && top->frame == widget && top->object) {
+                    deliver(*top->object, {WM_SHOW, event->type() == QEvent::Show ? 1u : 0u, 0});
+                }
+                return false;
+            case QEvent::ShortcutOverride:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                return onKey(widget, static_cast<QKeyEvent*>(event));
+            default:
+                return false;
+        }
+    }
+
+private:
+    static bool onClose(QWidget* widget, QEvent* event) {
+        TopLevel* top = topLevelOfWidget(widget);
+        if (!top || top->frame != widget || !top->object) {
+            return false;
+        }
+        event->ignore();
+        deliver(*top->object, {WM_CLOSE, 0, 0});
+        return true;
+    }
+
+    static void onActivation(QWidget* widget) {
+        TopLevel* top = topLevelOfWidget(widget);
+        if (!top || top->frame != widget || !top->object) {
+            return;
+        }
+        if (widget->isActiveWindow()) {
+            if (top->savedFocus) {
+                top->savedFocus->setFocus(Qt::ActiveWindowFocusReason);
+            }
+            deliver(*top->object, {WM_GUIHELPLIBRARY, 0, 0});
+            deliver(*top->object, {WM_ACTIVATE, 1, 0});
+        } else {
+            top->savedFocus = widget->focusWidget();
+            deliver(*top->object, {WM_ACTIVATE, 0, 0});
+        }
+    }
+
+    // Children keep their distance from the lower edge, as lower-left coordinates promise.
+    static void onResize(QWidget* widget, const QResizeEvent* event) {
+        TopLevel* top = topLevelOfWidget(widget);
+        if (!top || top->client != widget || !event->oldSize().isValid()) {
+            return;
+        }
+        const int delta = event->size().height() - event->oldSize().height();
+        for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            child->move(child->x(), child->y() + delta);
+        }
+        if (top->object) {
+            const QSize size = top->frame->size();
+            deliver(*top->object, {WM_SIZE, 0, makeParam(size.width(), size.height())});
+        }
+    }
+
+    static bool onKey(QWidget* widget, QKeyEvent* key) {
+        QWidget* focus = QApplication::focusWidget();
+        if (qobject_cast<QMenu*>(widget) && key->key() == Qt::Key_F1) {
+            if (key->type() == QEvent::KeyPress) {
+                requestHelp(widget);  // help on the open menu's item
+            }
+            return key->type() != QEvent::ShortcutOverride;
+        }
+        if (widget != (focus ? focus : QApplication::activeWindow())) {
+            return false;
+        }
+        if (key->key() == Qt::Key_F1) {
+            if (key->type() == QEvent::KeyPress) {
+                requestHelp(widget);
+            }
+            return key->type() != QEvent::ShortcutOverride;
+        }
+        TopLevel* top = topLevelOfWidget(widget);
+        if (!top || !top->object) {
+            return false;
+        }
+        if (const res::Accelerator* a = findAccelerator(*top, key); a && !isMenuTitle(*top, a->command)) {
+            if (key->type() == QEvent::ShortcutOverride) {
+                key->accept();  // the key is ours: no shortcut of the menu bar takes it
+            } else if (key->type() == QEvent::KeyPress) {
+                deliver(*top->object, {WM_COMMAND, uint32_t(a->command), 0});
+            }
+            return true;
+        }
+        if (key->type() == QEvent::ShortcutOverride) {
+            return false;
+        }
+        if (top->object->kind() == "Dialog") {
+            if (key->key() == Qt::Key_Escape) {
+                if (key->type() == QEvent::KeyPress) {
+                    deliver(*top->object, {WM_COMMAND, uint32_t(kDidCancel), 0});
+                }
+                return true;
+            }
+            return false;
+        }
+        return handleFrameKey(*top, widget == top->frame || widget == top->client ? nullptr : widget, key);
+    }
+};
+
+class FocusNotifier final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            notify(static_cast<QWidget*>(object), event->type() == QEvent::FocusIn ? kEntrySetFocus : kEntryKillFocus);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void installWindowFilter() {
+    static WindowFilter* filter = nullptr;
+    if (!filter) {
+        filter = new WindowFilter(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
+
+QObject* focusNotifier() {
+    static FocusNotifier* notifier = new FocusNotifier(qApp);
+    return notifier;
+}
+
+}  // namespace kestal::ui_detail

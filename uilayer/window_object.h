@@ -1,0 +1,168 @@
+// The UI object layer: the application reaches every window and control through a small
+// handle record, a WindowObject, found by a kind name and an identifier. Top-level windows are
+// prepared once, loaded from their template, run modally and destroyed; controls are looked up
+// for one operation. Numbered properties are read and written in pixels with the origin at the
+// parent's lower left. Misuse (a window that is not created, a template that will not load, too
+// deep nesting of notifications) shows the "Runtime Error" box and the operation yields 0.
+//
+//   WindowObject dialog;
+//   prepareWindow(dialog, 3028, "Dialog", [](WindowObject& self, const Message& m) { ... });
+//   int result = runWindow(dialog, mainWindow);   // -1 when it could not be loaded
+//
+// Text crosses this layer as UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "resources/resources.h"
+
+namespace kestal {
+
+// A window as the layer knows it: a number that stays valid after the window is gone (it then
+// names no window). 0 is no window.
+using WindowHandle = uint32_t;
+
+// Messages a window procedure receives. mp1 and mp2 are the two message parameters.
+struct Message {
+    uint32_t msg = 0;
+    uint32_t mp1 = 0;
+    uint32_t mp2 = 0;
+};
+constexpr uint32_t makeParam(int low, int high) {
+    return (uint32_t(high) << 16) | (uint32_t(low) & 0xffff);
+}
+constexpr int paramLow(uint32_t p) {
+    return int(p & 0xffff);
+}
+constexpr int paramHigh(uint32_t p) {
+    return int(p >> 16);
+}
+
+constexpr uint32_t WM_SIZE = 0x0007;      // the window's size changed; mp2: new width, height
+constexpr uint32_t WM_ACTIVATE = 0x000d;  // mp1: 1 activated, 0 deactivated
+constexpr uint32_t WM_COMMAND = 0x0020;   // mp1: command (menu item, push button, accelerator)
+constexpr uint32_t WM_HELP = 0x0022;      // mp1: the control or item help was asked for
+constexpr uint32_t WM_CLOSE = 0x0029;     // the user asked to close the window
+constexpr uint32_t WM_CONTROL = 0x0030;   // mp1: control id (low), notification code (high)
+constexpr uint32_t WM_SHOW = 0x0005;      // mp1: 1 shown, 0 hidden
+
+constexpr uint32_t WM_GUIDATAINDEX = 0x1001;
+constexpr uint32_t WM_GUIGETWINDOW = 0x1002;
+constexpr uint32_t WM_GUIGETPROPERTY = 0x1003;
+constexpr uint32_t WM_GUISETPROPERTY = 0x1004;
+constexpr uint32_t WM_GUIWINDOWLOADED = 0x1005;
+constexpr uint32_t WM_GUIPARENTRESIZED = 0x1006;
+constexpr uint32_t WM_GUITHREADENDED = 0x1007;
+constexpr uint32_t WM_GUIQUERYQUIT = 0x1008;
+constexpr uint32_t WM_GUIHELPLIBRARY = 0x1009;
+
+// Notification codes in the high half of WM_CONTROL's mp1.
+constexpr int kButtonClicked = 1;  // check box, radio button
+constexpr int kEntrySetFocus = 1;
+constexpr int kEntryKillFocus = 2;
+constexpr int kEntryChanged = 4;
+constexpr int kListSelect = 1;  // a line was selected (list box, combination box)
+constexpr int kListEnter = 5;   // Enter or a double click on a list line
+constexpr int kComboEditChanged = 1;
+
+// Buttons' answers and dismiss results.
+constexpr int kDidOk = 1;
+constexpr int kDidCancel = 2;
+
+struct WindowObject;
+// A window's procedure. What it does not handle it passes to defaultProcedure.
+using WindowProcedure = std::function<uint32_t(WindowObject& self, const Message& message)>;
+
+struct WindowObject {
+    char kindName[24] = {};
+    uint32_t identifier = 0;
+    WindowHandle window = 0;
+    WindowHandle clientWindow = 0;
+    WindowHandle parentWindow = 0;
+    WindowProcedure procedure;
+    int resourceModule = 0;
+
+    WindowObject();
+    WindowObject(const WindowObject& other);
+    WindowObject& operator=(const WindowObject& other);
+    ~WindowObject();
+
+    std::string_view kind() const { return kindName; }
+    int id() const { return int(identifier & 0xffff); }
+};
+
+// The predefined objects: the whole screen and the object window.
+WindowObject& desktopObject();
+WindowObject& objectWindowObject();
+
+// How many WindowObjects are alive (entered in the live-object list).
+int liveObjectCount();
+
+// Fills handle for the control id of parent. "Menu Bar" is the frame's menu; "Sub Menu" and
+// "Menu Item" are the parent itself (a menu), the item addressed by id. Any other kind is the
+// child with that id of the parent's client; the kind is not checked. Runtime error 4 when the
+// parent is not created.
+void findControl(const WindowObject& parent, WindowObject& handle, int id, std::string_view kind);
+WindowObject control(const WindowObject& parent, int id, std::string_view kind);
+
+// Makes a set of resources known to the layer; the number to prepare windows with. The
+// module must outlive every window loaded from it.
+int addResourceModule(const res::ResourceModule& module);
+
+// Stores what a later load needs; creates nothing. kind is "Dialog" or "Frame".
+void prepareWindow(WindowObject& object, int templateId, std::string_view kind, WindowProcedure procedure,
+                   int resourceModule = 0);
+// Creates the window from its template, owned by owner's client; 1 on success, 0 when a quit
+// request is pending or the template cannot be loaded (runtime error 3).
+int loadWindow(WindowObject& object, const WindowObject& owner);
+// Shows, activates and runs the window modally until dismissed; its dismiss result.
+int processWindow(WindowObject& object);
+void destroyWindow(WindowObject& object);
+// load, process, destroy; -1 when the load was refused or failed.
+int runWindow(WindowObject& object, const WindowObject& owner);
+void dismissWindow(WindowObject& object, int result);
+
+uint32_t sendMessage(WindowObject& object, const Message& message);
+// What a window does with a message its procedure leaves: a dialog's command or close dismisses
+// it (with the command's id, or 2), the rest is ignored.
+uint32_t defaultProcedure(WindowObject& self, const Message& message);
+
+int16_t getProperty(const WindowObject& handle, int number);
+void setProperty(const WindowObject& handle, int number, int16_t value);
+std::string getText(const WindowObject& handle);
+void setText(const WindowObject& handle, std::string_view text);
+
+constexpr int kForeground = 1;
+constexpr int kBackground = 3;
+void setColour(const WindowObject& handle, int which, int32_t rgb);
+void setFocus(const WindowObject& handle);
+
+// List box and combination box operations.
+int insertItem(const WindowObject& list, int index, std::string_view text);  // -1 appends
+void deleteAllItems(const WindowObject& list);
+void selectItem(const WindowObject& list, int index, bool select = true);
+int nextSelected(const WindowObject& list, int after);  // after -1: from the start; -1: none
+void setItemText(const WindowObject& list, int index, std::string_view text);
+std::string itemText(const WindowObject& list, int index);
+
+void alarm(int kind = 1);
+
+// Shows the "Runtime Error" box; returns 0.
+int runtimeError(uint32_t code, uint32_t subCode, std::string_view text = {});
+// "ErrCode: 00000004\nSubCode: 00000000 \nCause: Window not created."
+std::string runtimeErrorText(uint32_t code, uint32_t subCode, std::string_view text);
+
+// Notification nesting: enter returns false (after runtime error 5) past a depth of 5.
+bool enterNotification(uint32_t mp1);
+void leaveNotification();
+
+// Asks the main window (WM_GUIQUERYQUIT) and, when it agrees, ends every modal loop; later
+// loads are refused.
+void postQuit(int exitCode);
+bool quitPending();
+void setMainWindow(WindowObject* mainWindow);
+
+}  // namespace kestal
