@@ -96,9 +96,9 @@ inline constexpr std::array kControls{
     radio(kMonthly, "Monthly", 14, 134, 110, 10),
     radio(kSpecialMonthly, "Special Monthly", 14, 124, 110, 10),
     radio(kYearly, "Yearly", 14, 114, 110, 10),
-    radio(kRecurring, "Recurring every", 14, 100, 68, 10),
-    entry(kRecurDaysField, 4, 84, 101, 20, 8, kGroup),
-    label(kRecurDaysLabel, "days", 108, 101, 20, 8),
+    radio(kRecurring, "Recurring every", 14, 100, 76, 10),
+    entry(kRecurDaysField, 4, 92, 101, 20, 8, kGroup),
+    label(kRecurDaysLabel, "days", 114, 101, 20, 8),
 
     groupBox(kTypeGroup, "Event Type", 142, 92, 226, 80),
     radio(kNormal, "Normal", 148, 154, 100, 10, kTabStop | kGroup),
@@ -112,8 +112,8 @@ inline constexpr std::array kControls{
     radio(kBirthday, "Birthday", 252, 134, 110, 10),
     radio(kWeddingAnniversary, "Wedding Anniversary", 252, 124, 110, 10),
     radio(kDeathMemorial, "Death Memorial", 252, 114, 110, 10),
-    radio(kCustom, "Custom:", 252, 100, 40, 10),
-    entry(kCustomTypeField, 24, 294, 101, 68, 8, kGroup),
+    radio(kCustom, "Custom:", 252, 100, 46, 10),
+    entry(kCustomTypeField, 24, 300, 101, 62, 8, kGroup),
 
     label(kStartLabel, "Start Time:", 10, 76, 44, 8),
     entry(kStartHourField, 2, 56, 76, 12, 8, kTabStop | kGroup),
