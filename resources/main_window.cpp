@@ -20,7 +20,6 @@ constexpr ControlTemplate kControls[] = {
     {3003, ControlClass::EntryField, kTabStop | kGroup, "", 64, 173, 309, 8, "10.Helv", kBlack, kFieldGrey, 59},
     {3004, ControlClass::Static, kText | kGroup, "Total Records: ", 284, 8, 64, 8},
     {3005, ControlClass::EntryField, kReadOnly | kTabStop | kGroup, "", 349, 8, 28, 8, {}, kNoColour, kNoColour, 4},
-    {3006, ControlClass::Static, kBkgndFrame | kGroup, "", 0, 194, 387, 18},
     {3012, ControlClass::Button, kToolButton | kGroup, "#1009", 5, 197, 0, 0},
     {3011, ControlClass::Button, kToolButton, "#1011", 21, 197, 0, 0},
     {3007, ControlClass::Button, kToolButton, "#1008", 37, 197, 0, 0},
@@ -31,6 +30,7 @@ constexpr ControlTemplate kControls[] = {
     {3015, ControlClass::Button, kToolButton, "#1016", 141, 197, 0, 0},
     {3016, ControlClass::Button, kToolButton, "#1004", 167, 197, 0, 0},
     {3008, ControlClass::Button, kToolButton, "#1005", 183, 197, 0, 0},
+    {3006, ControlClass::Static, kBkgndFrame | kGroup, "", 0, 194, 387, 18},
 };
 
 }  // namespace

@@ -85,7 +85,7 @@ struct DialogTemplate {
     std::string_view title;
     int x, y, cx, cy;  // dialog units, on the desktop
     std::span<const ControlTemplate> controls;
-    std::string_view font = "8.Helv";
+    std::string_view font = "10.System Proportional";
 };
 
 // One line of a menu. A submenu's items follow its title up to the matching kEnd.

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "uilayer/dialog_units.h"
 #include "uilayer/fonts.h"
@@ -105,7 +106,8 @@ QWidget* makeEntryField(const res::ControlTemplate& c, QWidget* parent) {
     edit->setText(QString::fromUtf8(c.text.data(), qsizetype(c.text.size())));
     edit->setMaxLength(c.textLimit > 0 ? c.textLimit : 32);
     edit->setReadOnly(c.style & st::kReadOnly);
-    edit->setTextMargins(1, 0, 1, 0);
+    edit->setTextMargins(0, 0, 0, 0);
+    edit->setStyleSheet("QLineEdit { padding: 0px; }");
     QObject::connect(edit, &QLineEdit::textChanged, [edit] { notify(edit, kEntryChanged); });
     return edit;
 }
@@ -231,6 +233,18 @@ std::string describedKind(const WidgetEntry& entry) {
     return "Unknown";
 }
 
+std::vector<QWidget*> controlsInOrder(const QWidget* client) {
+    std::vector<QWidget*> controls;
+    for (QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (entryOf(handleOf(child))) {
+            controls.push_back(child);
+        }
+    }
+    std::sort(controls.begin(), controls.end(),
+              [](QWidget* a, QWidget* b) { return entryOf(handleOf(a))->order < entryOf(handleOf(b))->order; });
+    return controls;
+}
+
 QString displayText(std::string_view text) {
     QString shown = QString::fromUtf8(text.data(), qsizetype(text.size()));
     shown.replace('&', "&&");
@@ -254,6 +268,7 @@ void layOutTopLevel(TopLevel& top, const res::DialogTemplate& tmpl, WindowObject
     top.frame->move(frame.x, topFromBottom(frame.y, frame.height, screenHeight));
 
     createControls(top.client, tmpl, owner, box, clientHeight);
+    keepChildrenAtBottom(top.client);
 }
 
 void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObject* owner, const CharBox& box,
@@ -295,12 +310,12 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
         if (c.cx == 0 && c.cy == 0) {  // an image control takes the size of its image
             const QSize hint = widget->sizeHint();
             auto* button = qobject_cast<QAbstractButton*>(widget);
-            const QSize size = button ? button->iconSize() + QSize(6, 6) : hint;
+            const QSize size = button ? button->iconSize() + QSize(4, 4) : hint;
             r.width = size.width();
             r.height = size.height();
         }
         if (c.cls == ControlClass::EntryField) {  // the field's frame lies around its text, as a margin
-            r = {r.x - 3, r.y - 3, r.width + 6, r.height + 6};
+            r = {r.x - 2, r.y - 1, r.width + 4, r.height + 2};
         }
         widget->setGeometry(r.x, topFromBottom(r.y, r.height, parentHeight), r.width, r.height);
         widget->setFocusPolicy((c.style & st::kTabStop)                                           ? Qt::StrongFocus
@@ -309,12 +324,14 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
         widget->setEnabled(!(c.style & st::kDisabled));
         widget->setVisible(!(c.style & st::kHidden));
         setWidgetId(widget, c.id);
+        widget->lower();  // the first control of a template lies on top, as templates expect
         WidgetEntry entry;
         entry.cls = c.cls;
         entry.style = c.style;
         entry.text = std::string(c.text);
         entry.owner = owner;
         entry.hasBackground = c.background != res::kNoColour;
+        entry.order = int(&c - tmpl.controls.data());
         registerWidget(widget, entry);
         if (waitingLabel) {
             waitingLabel->setBuddy(widget);

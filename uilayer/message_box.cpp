@@ -82,7 +82,13 @@ int showMessageBox(const WindowObject* owner, std::string_view text, std::string
         help->setProperty("kestalBoxButton", 8);
         // The Help button shows help and leaves the box open.
         help->disconnect(SIGNAL(clicked(bool)));
-        QObject::connect(help, &QPushButton::clicked, [help] { requestHelp(help); });
+        QObject::connect(help, &QPushButton::clicked, [help, panel = style.helpPanel] {
+            if (panel > 0) {
+                showHelpPanel(panel);
+            } else {
+                requestHelp(help);
+            }
+        });
     }
     box.exec();
     for (const auto& [button, answer] : answers) {
@@ -98,7 +104,7 @@ int showMessageBox(const WindowObject* owner, std::string_view text, std::string
     return specs.size() == 1 ? specs.front().answer : kAnswerCancel;
 }
 
-std::optional<std::string> runFileDialog(const WindowObject* owner, const FileDialogRequest& request) {
+std::optional<std::string> runFileDialog(const WindowObject* owner, const FileDialogText& request) {
     QFileDialog dialog(ownerWidget(owner), QString::fromStdString(request.title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);

@@ -17,6 +17,7 @@ struct BoxStyle {
     BoxButtons buttons = BoxButtons::Ok;
     int defaultButton = 1;  // 1: the first button, 2: the second, ...
     bool helpButton = false;
+    int helpPanel = 0;  // the Help button's panel; 0: the help table's panel for the box
 };
 
 // The box's answers.
@@ -31,7 +32,7 @@ constexpr int kAnswerNo = 7;
 int showMessageBox(const WindowObject* owner, std::string_view text, std::string_view caption, const BoxStyle& style,
                    int boxId = 0);
 
-struct FileDialogRequest {
+struct FileDialogText {
     std::string title;
     std::string okButton;
     std::string initialName;  // a path, a name, or a pattern such as "*.CAL"
@@ -39,6 +40,6 @@ struct FileDialogRequest {
 
 // The file dialog, centred on the screen; the chosen path, or nothing when cancelled. The
 // name need not exist: the caller decides what a missing file means.
-std::optional<std::string> runFileDialog(const WindowObject* owner, const FileDialogRequest& request);
+std::optional<std::string> runFileDialog(const WindowObject* owner, const FileDialogText& request);
 
 }  // namespace kestal

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -142,6 +143,18 @@ bool setClassProperty(QWidget* w, int number, int16_t value) {
     return false;
 }
 
+// A frame's client follows the frame at once, also while the frame is hidden and Qt would only
+// lay it out when shown.
+void resizeClient(QWidget* w) {
+    auto* frame = qobject_cast<QMainWindow*>(w);
+    if (!frame || !frame->centralWidget()) {
+        return;
+    }
+    const int menuHeight = frame->menuBar() ? frame->menuBar()->sizeHint().height() : 0;
+    frame->centralWidget()->resize(frame->width(), frame->height() - menuHeight);
+    keepChildrenAtBottom(frame->centralWidget());
+}
+
 }  // namespace
 
 int16_t getProperty(const WindowObject& handle, int number) {
@@ -174,7 +187,8 @@ int16_t getProperty(const WindowObject& handle, int number) {
         case 6:
             return int16_t(w->width());
         case 7:
-            return int16_t(w->height());
+            // A menu bar not yet laid out already knows the height it will have.
+            return int16_t(qobject_cast<QMenuBar*>(w) ? w->sizeHint().height() : w->height());
         case 11:
             return w->isVisibleTo(w->window()) && (!w->isWindow() || w->isVisible());
         case 12:
@@ -221,10 +235,12 @@ void setProperty(const WindowObject& handle, int number, int16_t value) {
             break;
         case 6:
             w->resize(value, w->height());
+            resizeClient(w);
             break;
         case 7:
             // The lower edge stays where it is; the window grows upwards.
             w->setGeometry(w->x(), topFromBottom(bottom, value, parentHeight(w)), w->width(), value);
+            resizeClient(w);
             break;
         case 11:
             w->setVisible(value != 0);
@@ -411,6 +427,17 @@ std::string itemText(const WindowObject& handle, int index) {
 
 void alarm(int) {
     QApplication::beep();
+}
+
+int systemValue(int number) {
+    switch (number) {
+        case SV_CXSCREEN:
+            return desktopProperty(6);
+        case SV_CYSCREEN:
+            return desktopProperty(7);
+        default:
+            return 0;
+    }
 }
 
 }  // namespace kestal

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "resources/resources.h"
 #include "uilayer/dialog_units.h"
@@ -27,6 +28,7 @@ struct WidgetEntry {
     std::string text;               // a button's or static's text as the template has it, "~" included
     WindowObject* owner = nullptr;  // the top-level object whose procedure hears the notifications
     bool hasBackground = false;
+    int order = 0;  // the control's place in its template
 };
 
 inline WidgetEntry entryWithRole(WidgetRole role, WindowObject* owner = nullptr) {
@@ -76,6 +78,9 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
 
 // Sends a message to the object's procedure, or to defaultProcedure when it has none.
 uint32_t deliver(WindowObject& object, const Message& message);
+// The template's controls of a client, in template order.
+std::vector<QWidget*> controlsInOrder(const QWidget* client);
+
 // A control's notification to its owner, inside the nesting count.
 void notify(QWidget* control, int code);
 
@@ -83,6 +88,10 @@ void notify(QWidget* control, int code);
 void requestHelp(QWidget* widget);
 // The filter that tells an entry field's owner when the field gains or loses the focus.
 QObject* focusNotifier();
+
+// Moves the client's children by the change of its height since the last call, so that they
+// keep their distance from its lower edge.
+void keepChildrenAtBottom(QWidget* client);
 
 // The app-wide filter for keys, activation, closing and resizing of loaded windows.
 void installWindowFilter();

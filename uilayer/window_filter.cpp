@@ -69,13 +69,7 @@ bool isMenuTitle(const TopLevel& top, int id) {
 }
 
 std::vector<QWidget*> controlsOf(const TopLevel& top) {
-    std::vector<QWidget*> controls;
-    for (QWidget* child : top.client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (entryOf(handleOf(child))) {
-            controls.push_back(child);
-        }
-    }
-    return controls;
+    return controlsInOrder(top.client);
 }
 
 bool acceptsTab(QWidget* w) {
@@ -258,15 +252,12 @@ private:
     }
 
     // Children keep their distance from the lower edge, as lower-left coordinates promise.
-    static void onResize(QWidget* widget, const QResizeEvent* event) {
+    static void onResize(QWidget* widget, const QResizeEvent*) {
         TopLevel* top = topLevelOfWidget(widget);
-        if (!top || top->client != widget || !event->oldSize().isValid()) {
+        if (!top || top->client != widget) {
             return;
         }
-        const int delta = event->size().height() - event->oldSize().height();
-        for (QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            child->move(child->x(), child->y() + delta);
-        }
+        keepChildrenAtBottom(widget);
         if (top->object) {
             const QSize size = top->frame->size();
             deliver(*top->object, {WM_SIZE, 0, makeParam(size.width(), size.height())});
@@ -332,6 +323,18 @@ protected:
 };
 
 }  // namespace
+
+void keepChildrenAtBottom(QWidget* client) {
+    const QVariant last = client->property("kestalLastHeight");
+    const int delta = last.isValid() ? client->height() - last.toInt() : 0;
+    client->setProperty("kestalLastHeight", client->height());
+    if (delta == 0) {
+        return;
+    }
+    for (QWidget* child : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->move(child->x(), child->y() + delta);
+    }
+}
 
 void installWindowFilter() {
     static WindowFilter* filter = nullptr;

@@ -236,6 +236,27 @@ void findControl(const WindowObject& parent, WindowObject& handle, int id, std::
     handle.clientWindow = handle.window;
 }
 
+WindowObject describeWindow(WindowHandle window) {
+    WindowObject described;
+    if (window == desktopObject().window || window == objectWindowObject().window) {
+        return window == desktopObject().window ? desktopObject() : objectWindowObject();
+    }
+    const WidgetEntry* entry = entryOf(window);
+    if (!entry) {
+        setKind(described, "Unknown");
+        return described;
+    }
+    if (const TopLevel* top = topLevelOfWidget(entry->widget); top && top->object && top->object->window == window) {
+        return *top->object;
+    }
+    setKind(described, describedKind(*entry));
+    described.identifier = uint32_t(widgetId(entry->widget));
+    described.window = described.clientWindow = window;
+    QWidget* parent = entry->widget->parentWidget();
+    described.parentWindow = parent ? handleOf(parent) : desktopObject().window;
+    return described;
+}
+
 WindowObject control(const WindowObject& parent, int id, std::string_view kind) {
     WindowObject handle;
     findControl(parent, handle, id, kind);
@@ -291,7 +312,7 @@ int loadWindow(WindowObject& object, const WindowObject& owner) {
     setWidgetId(top.client, object.id());
     top.frame->setWindowTitle(QString::fromUtf8(tmpl->title.data(), qsizetype(tmpl->title.size())));
     layOutTopLevel(top, *tmpl, &object);
-    for (QWidget* child : top.client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child : controlsInOrder(top.client)) {
         WidgetEntry* entry = entryOf(handleOf(child));
         if (entry && (entry->style & res::style::kTabStop) && child->isEnabled()) {
             top.firstFocus = child;

@@ -112,6 +112,11 @@ WindowObject control(const WindowObject& parent, int id, std::string_view kind);
 // module must outlive every window loaded from it.
 int addResourceModule(const res::ResourceModule& module);
 
+// What a window says of itself (WM_GUIGETWINDOW): a loaded top-level window answers with a
+// copy of its object; a control with its kind ("Checkbox", "Static Text", ...), identifier and
+// parent; a handle that names no window with kind "Unknown" and window 0.
+WindowObject describeWindow(WindowHandle window);
+
 // Stores what a later load needs; creates nothing. kind is "Dialog" or "Frame".
 void prepareWindow(WindowObject& object, int templateId, std::string_view kind, WindowProcedure procedure,
                    int resourceModule = 0);
@@ -149,6 +154,15 @@ void setItemText(const WindowObject& list, int index, std::string_view text);
 std::string itemText(const WindowObject& list, int index);
 
 void alarm(int kind = 1);
+
+// System values: SV_CYBORDER (27) and SV_CYTITLEBAR (30) are 0, since the window manager draws
+// borders and title bars outside the window; SV_CXSCREEN (20) and SV_CYSCREEN (21) are the
+// screen's size.
+constexpr int SV_CXSCREEN = 20;
+constexpr int SV_CYSCREEN = 21;
+constexpr int SV_CYBORDER = 27;
+constexpr int SV_CYTITLEBAR = 30;
+int systemValue(int number);
 
 // Shows the "Runtime Error" box; returns 0.
 int runtimeError(uint32_t code, uint32_t subCode, std::string_view text = {});

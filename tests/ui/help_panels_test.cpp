@@ -11,7 +11,7 @@ namespace kestal {
 namespace {
 
 TEST(HelpPanels, EveryPanelOfTheDialogsHasATitleAndText) {
-    const std::vector<uint8_t> bytes = test::readBytes(KESTAL_DIALOG_HELP);
+    const std::vector<uint8_t> bytes = test::readBytes(KESTAL_HELP_LIBRARY);
     const std::vector<HelpPanel> panels = parseHelpLibrary(std::string(bytes.begin(), bytes.end()));
     for (int number : {5001, 5012, 5013, 5030, 5031, 5032}) {
         SCOPED_TRACE(number);

@@ -106,7 +106,7 @@ protected:
 
 TEST_F(DialogTest, ControlsArePlacedFromDialogUnitsWithLowerLeftOrigin) {
     ASSERT_EQ(loadWindow(dialog, desktopObject()), 1);
-    const QFontMetrics metrics(fontFromName("8.Helv"));
+    const QFontMetrics metrics(fontFromName("10.System Proportional"));
     const CharBox box{metrics.averageCharWidth(), metrics.height()};
     const Rect list = toPixels({4, 20, 80, 30}, box);
     WindowObject days = control(dialog, kDayList, "Listbox");
@@ -181,6 +181,31 @@ TEST_F(DialogTest, KindNameIsOnlyALabel) {
                   QTest::keyClick(d, Qt::Key_Escape);
               }),
               kDidCancel);
+}
+
+TEST_F(DialogTest, EachControlDescribesItselfWithItsKind) {
+    ASSERT_EQ(loadWindow(dialog, desktopObject()), 1);
+    struct Case {
+        int id;
+        std::string_view kind;
+    };
+    const Case cases[] = {
+        {107, "Static Text"},  {kNameField, "Entry Field"}, {kRemindBox, "Checkbox"}, {kEarlyRadio, "Radio Button"},
+        {kDayList, "Listbox"}, {kKindCombo, "Combobox"},    {kDidOk, "Push Button"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const WindowObject described = describeWindow(control(dialog, c.id, "").window);
+        EXPECT_EQ(described.kind(), c.kind);
+        EXPECT_EQ(described.id(), c.id);
+        EXPECT_EQ(described.parentWindow, dialog.clientWindow);
+    }
+    const WindowObject self = describeWindow(dialog.window);
+    EXPECT_EQ(self.kind(), "Dialog");
+    EXPECT_EQ(self.id(), 100);
+    EXPECT_EQ(describeWindow(desktopObject().window).kind(), "Desktop");
+    destroyWindow(dialog);
+    EXPECT_EQ(describeWindow(self.window).kind(), "Unknown");
 }
 
 TEST_F(DialogTest, ListAndComboPropertiesAndOperations) {
@@ -259,7 +284,7 @@ TEST_F(DialogTest, ImageButtonShowsItsBitmapInsteadOfItsText) {
     EXPECT_FALSE(withImage->icon().isNull());
     EXPECT_TRUE(withImage->text().isEmpty());
     EXPECT_EQ(withImage->iconSize(), QSize(15, 15));
-    EXPECT_EQ(getProperty(image, 6), 21);        // sized to its bitmap and bevel
+    EXPECT_EQ(getProperty(image, 6), 19);        // sized to its bitmap and bevel
     EXPECT_TRUE(withoutImage->icon().isNull());  // a bitmap that cannot be loaded keeps the text
     EXPECT_EQ(withoutImage->text(), "#9999");
     destroyWindow(dialog);

@@ -221,6 +221,11 @@ TEST_F(FrameTest, HelpShowsThePanelOfTheFocusedControlItemOrWindow) {
     child(kOkButton)->setFocus();
     QTest::keyClick(child(kOkButton), Qt::Key_F1);
     EXPECT_EQ(shownHelpPanel(), 5003);
+    bool titled = false;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        titled |= top->isVisible() && top->windowTitle() == "Vortane Kestal 1.05";
+    }
+    EXPECT_TRUE(titled);
 
     auto* menuBar = static_cast<QMainWindow*>(window)->menuBar();
     QMenu* help = ui_detail::findMenuAction(menuBar, 2033)->menu();

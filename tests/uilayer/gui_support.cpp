@@ -41,3 +41,8 @@ void answerBox(BoxSeen& seen, QMessageBox::StandardButton button) {
 }
 
 }  // namespace kestal::test
+
+// In a sanitizer build: the font library Qt loads keeps a cache it never frees; not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}

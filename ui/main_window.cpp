@@ -1,0 +1,416 @@
+// The main window's behaviour: filling it, its layout after every resize, the list and the two
+// entry fields, the enabling rules, and the commands dispatched by identifier.
+#include "ui/main_window.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/codepage.h"
+#include "core/date_format.h"
+#include "core/list_operations.h"
+#include "core/text_field.h"
+#include "reminders/saved_events.h"
+#include "scheduler/launcher.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "uilayer/help.h"
+
+namespace kestal {
+
+using namespace main_ids;
+
+namespace {
+constexpr int kToolbar[] = {kNewButton,       kOpenButton,   kSaveButton,     kNewEventButton, kEditButton,
+                            kDuplicateButton, kDeleteButton, kUndeleteButton, kFindButton,     kSortButton};
+constexpr int kMenuTitles[] = {2000, 2006, 2010, kEventsMenu, kSchedulerMenu, 2024, 2028, 2033};
+}  // namespace
+
+MainWindow::MainWindow(AppState& state, Profile& profile, const MessageCatalogue& catalogue, FileCommandUser& user)
+    : m_state(state),
+      m_profile(profile),
+      m_catalogue(catalogue),
+      m_user(user),
+      m_commands(state, user, *this, catalogue, makeFileServices(profile)),
+      m_dialogCommands(m_frame, state, user, catalogue, profile) {
+    prepareWindow(m_frame, 3000, "Frame",
+                  [this](WindowObject& self, const Message& message) { return procedure(self, message); });
+}
+
+MainWindow::~MainWindow() {
+    setMainWindow(nullptr);
+    destroyWindow(m_frame);
+}
+
+int MainWindow::load() {
+    setMainWindow(&m_frame);
+    return loadWindow(m_frame, desktopObject());
+}
+
+void MainWindow::run() {
+    processWindow(m_frame);
+    destroyWindow(m_frame);
+}
+
+uint32_t MainWindow::procedure(WindowObject& self, const Message& message) {
+    switch (message.msg) {
+        case WM_GUIWINDOWLOADED:
+            fill();
+            return 0;
+        case WM_SIZE:
+            layOut();
+            return 0;
+        case WM_ACTIVATE:
+            if (message.mp1) {
+                onActivated();
+            }
+            return 0;
+        case WM_COMMAND:
+            onCommand(paramLow(message.mp1));
+            return 0;
+        case WM_CONTROL:
+            onControl(paramLow(message.mp1), paramHigh(message.mp1));
+            return 0;
+        case WM_CLOSE:
+            onCloseRequest();
+            return 0;
+        case WM_GUIQUERYQUIT:
+            // The desktop's logout asks here; unsaved changes get the save question first.
+            return m_exiting || m_commands.saveChangesPrompt(PromptCaller::Close) != PromptOutcome::Abandon;
+        default:
+            return defaultProcedure(self, message);
+    }
+}
+
+void MainWindow::fill() {
+    applyDosMode();
+    setText(m_frame, kApplicationTitle);
+    refreshEventList();
+    showDatabaseInfo();
+    setItemEnabled(kUndeleteItem, false);
+    measureLayout();
+    setSelectionControlsEnabled(false);
+    setUndeleteButtonEnabled(false);
+    placeFrame();
+    layOut();
+}
+
+void MainWindow::refreshEventList() {
+    WindowObject list = control(m_frame, kEventList, "Listbox");
+    deleteAllItems(list);
+    const EventTable& events = m_state.database.events;
+    setText(control(m_frame, kTotalField, "Entry Field"), std::to_string(events.eventCount));
+    for (int i = 0; i < events.eventCount; ++i) {
+        insertItem(list, -1, listLine(events.slots[size_t(i)], m_state.dateFormat));
+    }
+}
+
+void MainWindow::showDatabaseInfo() {
+    const DatabaseInfo& info = m_state.database.info;
+    const std::string description = toUtf8(dropTrailingBlanks(readField(info.description)));
+    const std::string owner = toUtf8(dropTrailingBlanks(readField(info.owner)));
+    setText(control(m_frame, kDescriptionField, "Entry Field"), description);
+    setText(control(m_frame, kOwnerField, "Entry Field"), owner);
+}
+
+void MainWindow::setSelectionControlsEnabled(bool enabled) {
+    for (int id : {kEditButton, kDeleteButton, kDuplicateButton}) {
+        setProperty(control(m_frame, id, "Push Button"), 12, enabled);
+    }
+    setItemEnabled(kDuplicateItem, enabled);
+    setItemEnabled(kDeleteItem, enabled);
+}
+
+void MainWindow::setUndeleteButtonEnabled(bool enabled) {
+    setProperty(control(m_frame, kUndeleteButton, "Push Button"), 12, enabled);
+}
+
+void MainWindow::setEventsMenuEnabled(bool enabled) {
+    setItemEnabled(kEventsMenu, enabled);
+}
+
+void MainWindow::setWaitingItemsEnabled(bool enabled) {
+    setItemEnabled(kTodaysEventsItem, enabled);
+    setItemEnabled(kWaitingEventsItem, enabled);
+}
+
+void MainWindow::setItemEnabled(int item, bool enabled) {
+    setProperty(control(m_frame, item, "Menu Bar"), 12, enabled);
+}
+
+int MainWindow::nonClientHeight() {
+    return 2 * systemValue(SV_CYBORDER) + systemValue(SV_CYTITLEBAR) + getProperty(control(m_frame, 0, "Menu Bar"), 7);
+}
+
+void MainWindow::measureLayout() {
+    const int buttonHeight = getProperty(control(m_frame, kNewButton, "Push Button"), 7);
+    setProperty(control(m_frame, kToolbarStrip, "Rectangle"), 7, int16_t(buttonHeight + 14));
+    const int nonClient = nonClientHeight();
+    const int height = getProperty(m_frame, 7);
+    const int width = getProperty(m_frame, 6);
+    MainLayout& l = m_layout;
+    l.stripTop = int16_t(getProperty(control(m_frame, kToolbarStrip, "Rectangle"), 7) + nonClient + 1);
+    l.buttonTop = int16_t(buttonHeight + nonClient + 10);
+    l.listMarginV = int16_t(height - nonClient - getProperty(control(m_frame, kEventList, "Listbox"), 7));
+    l.listMarginH = int16_t(width - getProperty(control(m_frame, kEventList, "Listbox"), 6));
+    l.descTop = int16_t(height - nonClient - getProperty(control(m_frame, kDescriptionField, "Entry Field"), 5));
+    l.ownerTop = int16_t(height - nonClient - getProperty(control(m_frame, kOwnerField, "Entry Field"), 5));
+    l.totalLabelRight = int16_t(width - getProperty(control(m_frame, kTotalLabel, "Static Text"), 4));
+    l.totalFieldRight = int16_t(width - getProperty(control(m_frame, kTotalField, "Entry Field"), 4));
+}
+
+void MainWindow::layOut() {
+    if (m_layout.stripTop == 0 || !m_frame.window) {
+        return;  // not measured yet
+    }
+    const int nonClient = nonClientHeight();
+    const int buttonHeight = getProperty(control(m_frame, kNewButton, "Push Button"), 7);
+    m_layout.stripTop = int16_t(getProperty(control(m_frame, kToolbarStrip, "Rectangle"), 7) + nonClient + 1);
+    m_layout.buttonTop = int16_t(buttonHeight + nonClient + 10);
+    const int height = getProperty(m_frame, 7);
+    const int width = getProperty(m_frame, 6);
+    const MainLayout& l = m_layout;
+
+    WindowObject list = control(m_frame, kEventList, "Listbox");
+    setProperty(list, 7, int16_t(height - nonClient - l.listMarginV));
+    setProperty(list, 6, int16_t(width - l.listMarginH));
+    for (int id : kToolbar) {
+        setProperty(control(m_frame, id, "Push Button"), 5, int16_t(height - l.buttonTop));
+    }
+    WindowObject strip = control(m_frame, kToolbarStrip, "Rectangle");
+    setProperty(strip, 5, int16_t(height - l.stripTop));
+    setProperty(strip, 4, 0);
+    setProperty(strip, 6, int16_t(width));
+    for (int id : {kDescriptionField, kDescriptionLabel}) {
+        setProperty(control(m_frame, id, ""), 5, int16_t(height - nonClient - l.descTop));
+    }
+    for (int id : {kOwnerField, kOwnerLabel}) {
+        setProperty(control(m_frame, id, ""), 5, int16_t(height - nonClient - l.ownerTop));
+    }
+    setProperty(control(m_frame, kTotalLabel, "Static Text"), 4, int16_t(width - l.totalLabelRight));
+    setProperty(control(m_frame, kTotalField, "Entry Field"), 4, int16_t(width - l.totalFieldRight));
+}
+
+void MainWindow::placeFrame() {
+    const int width = getProperty(m_frame, 6);
+    const int height = getProperty(m_frame, 7);
+    setProperty(m_frame, 4, int16_t((systemValue(SV_CXSCREEN) - width) / 2));
+    setProperty(m_frame, 5, int16_t((systemValue(SV_CYSCREEN) - height) / 2));
+    const StoredWindowPosition stored = readWindowPosition(m_profile);
+    if (stored.x)
+        setProperty(m_frame, 4, int16_t(*stored.x));
+    if (stored.y)
+        setProperty(m_frame, 5, int16_t(*stored.y));
+    if (stored.height)
+        setProperty(m_frame, 7, int16_t(*stored.height));
+    if (stored.width)
+        setProperty(m_frame, 6, int16_t(*stored.width));
+}
+
+void MainWindow::applyDosMode() {
+    const bool dos = m_state.settings.dosFormatMode == 1;
+    setItemEnabled(kDuvoExportItem, !dos);
+    setProperty(control(m_frame, kDosModeItem, "Menu Bar"), 20, dos);
+    setItemEnabled(kSchedulerMenu, !dos);
+}
+
+void MainWindow::onControl(int id, int code) {
+    if (id == kEventList && code == kListSelect) {
+        if (nextSelected(control(m_frame, kEventList, "Listbox"), -1) >= 0) {
+            setSelectionControlsEnabled(true);
+        }
+    } else if (id == kDescriptionField && code == kEntryChanged) {
+        onDescriptionChanged();
+    } else if (id == kOwnerField && code == kEntryChanged) {
+        onOwnerChanged();
+    } else if (id == kEventList && code == kListEnter) {
+        m_dialogCommands.onListEnter();
+    }
+    // Enter or a double click on a line opens the event editor, which comes with its own window.
+}
+
+void MainWindow::onDescriptionChanged() {
+    const std::string text = fromUtf8(getText(control(m_frame, kDescriptionField, "Entry Field")));
+    storePadded(m_state.database.info.description, trimBlanks(text));
+}
+
+void MainWindow::onOwnerChanged() {
+    std::string text = fromUtf8(getText(control(m_frame, kOwnerField, "Entry Field")));
+    text = std::string(dropTrailingBlanks(text)).substr(0, kOwnerWidth);
+    storePadded(m_state.database.info.owner, text);
+}
+
+void MainWindow::onActivated() {
+    setItemEnabled(kViewSavedEventsItem, m_state.settings.saveRemovedData != 0);
+}
+
+void MainWindow::onCommand(int id) {
+    if (std::find(std::begin(kMenuTitles), std::end(kMenuTitles), id) != std::end(kMenuTitles)) {
+        return;  // a menu title's accelerator has no action here
+    }
+    if (m_dialogCommands.dispatch(id)) {
+        return;
+    }
+    struct Command {
+        int id;
+        void (MainWindow::*run)();
+    };
+    static constexpr Command kCommands[] = {
+        {kExitItem, &MainWindow::onExit},
+        {kDuplicateItem, &MainWindow::onDuplicate},
+        {kDuplicateButton, &MainWindow::onDuplicate},
+        {kSortItem, &MainWindow::onSort},
+        {kSortButton, &MainWindow::onSort},
+        {kDeleteItem, &MainWindow::onDelete},
+        {kDeleteButton, &MainWindow::onDelete},
+        {kUndeleteItem, &MainWindow::onUndelete},
+        {kUndeleteButton, &MainWindow::onUndelete},
+        {kFindNextItem, &MainWindow::onFindNext},
+        {kDosModeItem, &MainWindow::onSwitchDosMode},
+        {kViewSavedEventsItem, &MainWindow::onViewSavedEvents},
+        {kSaveWindowPositionItem, &MainWindow::onSaveWindowPosition},
+    };
+    for (const Command& c : kCommands) {
+        if (c.id == id) {
+            (this->*c.run)();
+            return;
+        }
+    }
+    switch (id) {
+        case kNewItem:
+            m_commands.newFromMenu();
+            break;
+        case kNewButton:
+            m_commands.newFromToolbar();
+            break;
+        case kOpenItem:
+            m_commands.openFromMenu();
+            break;
+        case kOpenButton:
+            m_commands.openFromToolbar();
+            break;
+        case kSaveItem:
+            m_commands.saveFromMenu();
+            break;
+        case kSaveButton:
+            m_commands.saveFromToolbar();
+            break;
+        case kSaveAsItem:
+            m_commands.saveAs();
+            break;
+        case kDuvoExportItem:
+            m_commands.exportDuvo();
+            break;
+        case kCommaExportItem:
+            m_commands.exportCommaDelimited();
+            break;
+        case kHelpContentsItem:
+            showHelpContents();
+            break;
+        case kOnlineManualItem:
+            showHelpPanel(5000);
+            break;
+        default:
+            // The event editor, find, calendar, scheduler, date calculator, statistics, options,
+            // product information and the two waiting-events commands open windows of their own.
+            break;
+    }
+}
+
+void MainWindow::onCloseRequest() {
+    if (handleCloseRequest(m_commands, m_profile)) {
+        m_exiting = true;
+        dismissWindow(m_frame, 0);
+    }
+}
+
+void MainWindow::onExit() {
+    if (exitCommand(m_commands, m_profile)) {
+        m_exiting = true;
+        postQuit(m_state.exitCode);
+    }
+}
+
+void MainWindow::onDuplicate() {
+    const int line = nextSelected(control(m_frame, kEventList, "Listbox"), -1);
+    if (line < 0 || duplicateEvent(m_state.database.events, line) != AppendResult::Appended) {
+        return;
+    }
+    sortEvents(m_state.database.events);
+    m_state.unsavedChanges = true;
+    refreshEventList();
+    setSelectionControlsEnabled(false);
+}
+
+void MainWindow::onSort() {
+    sortEvents(m_state.database.events);
+    refreshEventList();
+    setSelectionControlsEnabled(false);
+}
+
+void MainWindow::onDelete() {
+    WindowObject list = control(m_frame, kEventList, "Listbox");
+    std::vector<int> lines;
+    for (int line = nextSelected(list, -1); line >= 0; line = nextSelected(list, line)) {
+        lines.push_back(line);
+    }
+    if (lines.empty() || showMessage(m_user, m_catalogue, kMsgDeleteEvents) != Answer::Ok) {
+        return;
+    }
+    BoxReporter reporter(m_user);
+    SavedEventsFile sink(m_state.settings.saveRemovedData, m_state.settings.saveFile, m_state.dateFormat, reporter);
+    removeListedEvents(m_state.database.events, lines, m_state.undelete, m_state.listChanged, sink);
+    m_state.listChanged = 0;
+    m_state.unsavedChanges = true;
+    refreshEventList();
+    setSelectionControlsEnabled(false);
+    setUndeleteButtonEnabled(true);
+    setItemEnabled(kUndeleteItem, true);
+}
+
+void MainWindow::onUndelete() {
+    if (restoreDeletedEvent(m_state.database.events, m_state.undelete, m_state.listChanged) != AppendResult::Appended) {
+        return;
+    }
+    m_state.undelete.deletedEventHeld = 0;
+    m_state.listChanged = 0;
+    m_state.unsavedChanges = true;
+    sortEvents(m_state.database.events);
+    refreshEventList();
+    setUndeleteButtonEnabled(false);
+    setItemEnabled(kUndeleteItem, false);
+}
+
+void MainWindow::onFindNext() {
+    const int found = findInDescriptions(m_state.search, m_state.database.events, m_state.search.lastFound + 1);
+    WindowObject list = control(m_frame, kEventList, "Listbox");
+    if (found < 0) {
+        showMessage(m_user, m_catalogue, kMsgNothingFound);
+        return;
+    }
+    for (int line = nextSelected(list, -1); line >= 0; line = nextSelected(list, line)) {
+        selectItem(list, line, false);
+    }
+    selectItem(list, found);
+}
+
+void MainWindow::onSwitchDosMode() {
+    const bool on = getProperty(control(m_frame, kDosModeItem, "Menu Bar"), 20) != 0;
+    if (showMessage(m_user, m_catalogue, on ? kMsgDosModeOff : kMsgDosModeOn) != Answer::Yes) {
+        return;
+    }
+    m_state.settings.dosFormatMode = on ? 0 : 1;
+    m_state.unsavedChanges = true;
+    applyDosMode();
+}
+
+void MainWindow::onViewSavedEvents() {
+    startViewer(m_state.settings.textViewer, m_state.settings.saveFile, LaunchEnvironment::fromProcess());
+}
+
+void MainWindow::onSaveWindowPosition() {
+    const WindowPosition position{getProperty(m_frame, 4), getProperty(m_frame, 5), getProperty(m_frame, 7),
+                                  getProperty(m_frame, 6)};
+    writeWindowPosition(m_state.settings, position, m_profile);
+}
+
+}  // namespace kestal

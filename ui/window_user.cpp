@@ -1,0 +1,65 @@
+// The shell's box descriptions and file dialog requests, shown with the UI layer.
+#include "ui/window_user.h"
+
+#include "uilayer/message_box.h"
+
+namespace kestal {
+namespace {
+
+BoxIcon iconOf(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Question:
+            return BoxIcon::Question;
+        case MessageIcon::Error:
+            return BoxIcon::Error;
+        case MessageIcon::Warning:
+            return BoxIcon::Warning;
+        case MessageIcon::Information:
+            return BoxIcon::Information;
+        case MessageIcon::None:
+            break;
+    }
+    return BoxIcon::None;
+}
+
+BoxButtons buttonsOf(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::OkCancel:
+            return BoxButtons::OkCancel;
+        case MessageButtons::Cancel:
+            return BoxButtons::Cancel;
+        case MessageButtons::YesNo:
+            return BoxButtons::YesNo;
+        case MessageButtons::YesNoCancel:
+            return BoxButtons::YesNoCancel;
+        case MessageButtons::Ok:
+            break;
+    }
+    return BoxButtons::Ok;
+}
+
+FileDialogText textOf(const FileDialogRequest& request) {
+    return {request.title, request.okButton, request.initialName};
+}
+
+}  // namespace
+
+const WindowObject* WindowUser::liveOwner() const {
+    return m_owner && m_owner->window ? m_owner : nullptr;
+}
+
+Answer WindowUser::showBox(const BoxDescription& box) {
+    const BoxStyle style{iconOf(box.style.icon), buttonsOf(box.style.buttons), box.style.defaultButton,
+                         box.style.helpButton, box.style.helpPanel};
+    return Answer(showMessageBox(liveOwner(), box.text, box.caption, style, box.id));
+}
+
+std::optional<std::string> WindowUser::chooseOpenFile(const FileDialogRequest& request) {
+    return runFileDialog(liveOwner(), textOf(request));
+}
+
+std::optional<std::string> WindowUser::chooseSaveFile(const FileDialogRequest& request) {
+    return runFileDialog(liveOwner(), textOf(request));
+}
+
+}  // namespace kestal
