@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "tests/ui/widget_by_id.h"
 #include "tests/uilayer/gui_support.h"
 
 namespace kestal {
@@ -34,17 +35,7 @@ namespace {
 
 using namespace test::editor_cases;
 
-// The control of the running dialog with the template identifier.
-template <typename W>
-W* byId(QWidget* dialog, int id) {
-    for (W* w : dialog->findChildren<W*>()) {
-        if (w->property("kestalId").toInt() == id) {
-            return w;
-        }
-    }
-    ADD_FAILURE() << "no control " << id;
-    return nullptr;
-}
+using test::byId;
 
 void typeInto(QWidget* dialog, int id, std::string_view text) {
     QLineEdit* edit = byId<QLineEdit>(dialog, id);
