@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "resources/dialog_resources.h"
 #include "resources/main_window.h"
 
 namespace kestal::res {
@@ -66,7 +67,7 @@ const DialogTemplate* dialogTemplate(int id) {
     if (id == kMainWindowTemplate.id) {
         return &kMainWindowTemplate;
     }
-    return nullptr;
+    return editAndUtilityDialog(id);
 }
 
 std::span<const MenuItem> menu(int id) {
@@ -79,7 +80,7 @@ std::span<const Accelerator> acceleratorTable(int id) {
 
 const char* const* image(int id) {
     auto it = std::find_if(std::begin(kImages), std::end(kImages), [id](const Image& i) { return i.id == id; });
-    return it == std::end(kImages) ? nullptr : it->lines;
+    return it == std::end(kImages) ? editAndUtilityImage(id) : it->lines;
 }
 
 std::span<const HelpEntry> helpTable(int id) {

@@ -30,7 +30,8 @@ MainWindow::MainWindow(AppState& state, Profile& profile, const MessageCatalogue
       m_profile(profile),
       m_catalogue(catalogue),
       m_user(user),
-      m_commands(state, user, *this, catalogue, makeFileServices(profile)) {
+      m_commands(state, user, *this, catalogue, makeFileServices(profile)),
+      m_dialogCommands(m_frame, state, user, catalogue, profile) {
     prepareWindow(m_frame, 3000, "Frame",
                   [this](WindowObject& self, const Message& message) { return procedure(self, message); });
 }
@@ -221,6 +222,8 @@ void MainWindow::onControl(int id, int code) {
         onDescriptionChanged();
     } else if (id == kOwnerField && code == kEntryChanged) {
         onOwnerChanged();
+    } else if (id == kEventList && code == kListEnter) {
+        m_dialogCommands.onListEnter();
     }
     // Enter or a double click on a line opens the event editor, which comes with its own window.
 }
@@ -243,6 +246,9 @@ void MainWindow::onActivated() {
 void MainWindow::onCommand(int id) {
     if (std::find(std::begin(kMenuTitles), std::end(kMenuTitles), id) != std::end(kMenuTitles)) {
         return;  // a menu title's accelerator has no action here
+    }
+    if (m_dialogCommands.dispatch(id)) {
+        return;
     }
     struct Command {
         int id;

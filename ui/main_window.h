@@ -10,6 +10,7 @@
 #include "shell/file_commands.h"
 #include "shell/messages.h"
 #include "shell/profile.h"
+#include "ui/dialog_commands.h"
 #include "uilayer/window_object.h"
 
 namespace kestal {
@@ -131,6 +132,7 @@ private:
     FileCommandUser& m_user;
     FileCommands m_commands;
     WindowObject m_frame;
+    DialogCommands m_dialogCommands;
     MainLayout m_layout;
     bool m_exiting = false;
 };

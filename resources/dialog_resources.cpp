@@ -1,0 +1,45 @@
+// The templates and pictures of the event editor and the small dialogs; see dialog_resources.h.
+#include "resources/dialog_resources.h"
+
+#include <algorithm>
+#include <array>
+
+#include "resources/event_editor_template.h"
+#include "resources/utility_templates.h"
+
+namespace kestal::res {
+namespace {
+
+// The pictures are XPM text, drawn for the program; each file defines one array.
+#include "resources/bitmaps/ok_icon.xpm"
+#include "resources/bitmaps/product.xpm"
+#include "resources/bitmaps/statistics_icon.xpm"
+
+constexpr std::array kDialogs{&editor::kTemplate,  &find::kTemplate,       &statistics::kTemplate,
+                              &product::kTemplate, &calculator::kTemplate, &options::kTemplate};
+
+struct Picture {
+    int id;
+    const char* const* lines;
+};
+const Picture kPictures[] = {
+    {product::kProductBitmap, product_xpm},
+    {statistics::kIcon, statistics_icon_xpm},
+    {product::kButtonIcon, ok_icon_xpm},
+};
+
+}  // namespace
+
+const DialogTemplate* editAndUtilityDialog(int id) {
+    const auto it =
+        std::find_if(kDialogs.begin(), kDialogs.end(), [id](const DialogTemplate* d) { return d->id == id; });
+    return it == kDialogs.end() ? nullptr : *it;
+}
+
+const char* const* editAndUtilityImage(int id) {
+    const auto it =
+        std::find_if(std::begin(kPictures), std::end(kPictures), [id](const Picture& p) { return p.id == id; });
+    return it == std::end(kPictures) ? nullptr : it->lines;
+}
+
+}  // namespace kestal::res

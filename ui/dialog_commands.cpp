@@ -1,0 +1,96 @@
+// The Edit menu's and the small dialogs' commands of the main window; see dialog_commands.h.
+#include "ui/dialog_commands.h"
+
+namespace kestal {
+
+namespace {
+
+// Menu items and tool-bar buttons of the main window.
+constexpr int kNewEventItem = 2011;
+constexpr int kDuplicateItem = 2012;
+constexpr int kSortItem = 2013;
+constexpr int kDeleteItem = 2014;
+constexpr int kUndeleteItem = 2015;
+constexpr int kFindItem = 2016;
+constexpr int kFindNextItem = 2017;
+constexpr int kDateCalculatorItem = 2025;
+constexpr int kStatisticsItem = 2026;
+constexpr int kMainSettingsItem = 2031;
+constexpr int kProductInformationItem = 2037;
+constexpr int kSortButton = 3008;
+constexpr int kEditButton = 3009;
+constexpr int kNewEventButton = 3010;
+constexpr int kDeleteButton = 3013;
+constexpr int kDuplicateButton = 3014;
+constexpr int kUndeleteButton = 3015;
+constexpr int kFindButton = 3016;
+
+}  // namespace
+
+DialogCommands::DialogCommands(WindowObject& frame, AppState& state, MessageDisplay& display,
+                               const MessageCatalogue& catalogue, Profile& profile)
+    : m_frame(frame),
+      m_state(state),
+      m_profile(profile),
+      m_list(frame, state),
+      m_user(display, catalogue, [] { alarm(1); }),
+      m_commands(state, m_list, m_user, *this) {}
+
+void DialogCommands::runEventEditor() {
+    kestal::runEventEditor(m_state, m_frame, &m_list, m_clock);
+}
+
+void DialogCommands::runFindDialog() {
+    runFindEvent(m_state, m_frame, m_list, m_user);
+}
+
+bool DialogCommands::dispatch(int id) {
+    switch (id) {
+        case kNewEventItem:
+        case kNewEventButton:
+            m_commands.newEvent();
+            return true;
+        case kEditButton:
+            m_commands.editFromButton();
+            return true;
+        case kDuplicateItem:
+        case kDuplicateButton:
+            m_commands.duplicate();
+            return true;
+        case kSortItem:
+        case kSortButton:
+            m_commands.sort();
+            return true;
+        case kDeleteItem:
+        case kDeleteButton:
+            m_commands.deleteSelected();
+            return true;
+        case kUndeleteItem:
+        case kUndeleteButton:
+            m_commands.undelete();
+            return true;
+        case kFindItem:
+        case kFindButton:
+            runFindDialog();
+            return true;
+        case kFindNextItem:
+            m_commands.findNext();
+            return true;
+        case kDateCalculatorItem:
+            runDateCalculator(m_state, m_frame);
+            return true;
+        case kStatisticsItem:
+            runStatistics(m_state, m_frame);
+            return true;
+        case kMainSettingsItem:
+            runOptions(m_state, m_frame, m_profile);
+            return true;
+        case kProductInformationItem:
+            runProductInfo();
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace kestal

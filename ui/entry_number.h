@@ -1,0 +1,26 @@
+// Numbers typed into entry fields, read the way every dialog reads them: leading blanks are
+// skipped, an optional sign is taken, then digits with an optional decimal point and exponent,
+// up to the first other character. An empty field, or one without leading digits, reads as 0.
+//
+//   readEntryNumber(" 12ab") == 12;   readEntryNumber("-3.5") == -3.5;   readEntryNumber("x1") == 0
+//   storedNumber(-3.5) == -3;         storedNumber(1e9) == 32767
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kestal {
+
+// The value of the field's text; checks compare this value.
+double readEntryNumber(std::string_view text);
+
+// What is stored of a value: its whole-number part as a 16-bit integer, held at the ends of
+// the 16-bit range when it lies beyond them.
+int16_t storedNumber(double value);
+
+// Both in one: what a field's text is stored as.
+inline int16_t storedEntryNumber(std::string_view text) {
+    return storedNumber(readEntryNumber(text));
+}
+
+}  // namespace kestal

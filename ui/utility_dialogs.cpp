@@ -1,0 +1,161 @@
+// The statistics, product information, date calculator and options dialogs; see
+// utility_dialogs.h.
+#include "ui/utility_dialogs.h"
+
+#include <optional>
+#include <string>
+
+#include "core/date_calculator.h"
+#include "core/statistics.h"
+#include "core/text_field.h"
+#include "resources/utility_templates.h"
+#include "shell/settings.h"
+#include "ui/entry_number.h"
+
+namespace kestal {
+
+namespace res_stat = res::statistics;
+namespace res_product = res::product;
+namespace res_calc = res::calculator;
+namespace res_options = res::options;
+
+void StatisticsDialog::fill() {
+    const DatabaseStatistics s = countStatistics(m_state.database.events, m_state.database.programs);
+    m_form.setText(res_stat::kEventCount, std::to_string(s.eventCount));
+    m_form.setText(res_stat::kProgramCount, std::to_string(s.programCount));
+    for (size_t i = 0; i < s.periods.size(); ++i) {
+        m_form.setText(res_stat::kPeriodCounts[i], std::to_string(s.periods[i]));
+    }
+    for (size_t i = 0; i < s.types.size(); ++i) {
+        m_form.setText(res_stat::kTypeCounts[i], std::to_string(s.types[i]));
+    }
+}
+
+void StatisticsDialog::onButton(int id) {
+    if (id == res_stat::kOkButton) {
+        m_form.dismiss(1);
+    }
+}
+
+void ProductInfoDialog::fill() {
+    const WindowRect screen = m_form.screen();
+    const WindowRect dialog = m_form.geometry(DialogForm::kSelf);
+    m_form.move(DialogForm::kSelf, screen.width / 2 - dialog.width / 2, screen.height / 2 - dialog.height / 2);
+    const WindowRect bitmap = m_form.geometry(res_product::kBitmap);
+    m_form.move(res_product::kBitmap, dialog.width / 2 - bitmap.width / 2, bitmap.y);
+}
+
+void ProductInfoDialog::onButton(int id) {
+    if (id == res_product::kCloseButton) {
+        m_form.dismiss(1);
+    }
+}
+
+void DateCalculatorDialog::fill() {
+    if (!m_state.dateFormat.dayFirst()) {
+        for (int id : {res_calc::kStartDayFirst, res_calc::kStartMonthSecond, res_calc::kFinishDayFirst,
+                       res_calc::kFinishMonthSecond}) {
+            m_form.setVisible(id, false);
+        }
+        for (int id : {res_calc::kStartMonthFirst, res_calc::kStartDaySecond, res_calc::kFinishMonthFirst,
+                       res_calc::kFinishDaySecond}) {
+            m_form.setVisible(id, true);
+        }
+        m_form.setFocus(res_calc::kStartMonthFirst);
+    }
+}
+
+bool DateCalculatorDialog::onCalculate() {
+    const bool dayFirst = m_state.dateFormat.dayFirst();
+    // A date from its visible fields, or nothing when a part is 0.
+    const auto readDate = [&](int dayFirstDay, int dayFirstMonth, int monthFirstMonth, int monthFirstDay,
+                              int yearField) -> std::optional<Date> {
+        const Date date{storedEntryNumber(m_form.text(dayFirst ? dayFirstDay : monthFirstDay)),
+                        storedEntryNumber(m_form.text(dayFirst ? dayFirstMonth : monthFirstMonth)),
+                        storedEntryNumber(m_form.text(yearField))};
+        if (date.day == 0 || date.month == 0 || date.year == 0) {
+            return std::nullopt;
+        }
+        return date;
+    };
+    const std::optional<Date> start =
+        readDate(res_calc::kStartDayFirst, res_calc::kStartMonthSecond, res_calc::kStartMonthFirst,
+                 res_calc::kStartDaySecond, res_calc::kStartYear);
+    if (!start) {
+        m_form.alarm();
+        return false;
+    }
+    m_form.setText(res_calc::kStartDayNumber, std::to_string(dayNumber(*start)));
+    const std::optional<Date> finish =
+        readDate(res_calc::kFinishDayFirst, res_calc::kFinishMonthSecond, res_calc::kFinishMonthFirst,
+                 res_calc::kFinishDaySecond, res_calc::kFinishYear);
+    if (!finish) {
+        m_form.alarm();
+        return false;
+    }
+    const DateCalculation result = calculateDates(*start, *finish);
+    m_form.setText(res_calc::kFinishDayNumber, std::to_string(result.finishDay));
+    m_form.setText(res_calc::kDifference, std::to_string(result.difference));
+    m_form.setText(res_calc::kBreakdownDays, std::to_string(result.breakdown.days));
+    m_form.setText(res_calc::kBreakdownMonths, std::to_string(result.breakdown.months));
+    m_form.setText(res_calc::kBreakdownYears, std::to_string(result.breakdown.years));
+    return true;
+}
+
+void DateCalculatorDialog::onButton(int id) {
+    if (id == res_calc::kCalculateButton) {
+        onCalculate();
+    } else if (id == res_calc::kOkButton) {
+        m_form.dismiss(1);
+    }
+}
+
+void OptionsDialog::fill() {
+    m_form.setText(res_options::kViewerField, m_state.settings.textViewer);
+    m_form.setText(res_options::kSaveFileField, m_state.settings.saveFile);
+    m_form.setChecked(res_options::kSaveRemovedBox, m_state.settings.saveRemovedData == 1);
+    onSaveBoxClicked();
+}
+
+void OptionsDialog::onSaveBoxClicked() {
+    m_form.setEnabled(res_options::kSaveFileField, m_form.checked(res_options::kSaveRemovedBox));
+}
+
+bool OptionsDialog::onOk() {
+    const bool save = m_form.checked(res_options::kSaveRemovedBox);
+    const std::string saveFile = m_form.text(res_options::kSaveFileField);
+    if (save && saveFile.empty()) {
+        m_form.alarm();
+        m_form.setFocus(res_options::kSaveFileField);
+        return false;
+    }
+    AppSettings& settings = m_state.settings;
+    settings.saveRemovedData = save ? 1 : 0;
+    settings.saveFile = std::string(trimBlanks(saveFile));
+    settings.textViewer = std::string(trimBlanks(m_form.text(res_options::kViewerField)));
+    writeOptionSettings(settings, m_profile);
+    m_form.dismiss(1);
+    return true;
+}
+
+void OptionsDialog::onCancel() {
+    m_form.dismiss(0);
+}
+
+void OptionsDialog::onButton(int id) {
+    switch (id) {
+        case res_options::kSaveRemovedBox:
+            onSaveBoxClicked();
+            break;
+        case res_options::kOkButton:
+            onOk();
+            break;
+        case res_options::kCancelButton:
+            onCancel();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace kestal

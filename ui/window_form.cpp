@@ -1,0 +1,85 @@
+// A DialogForm over a real dialog; see window_form.h.
+#include "ui/window_form.h"
+
+namespace kestal {
+
+namespace {
+
+// The numbered properties the dialogs use.
+constexpr int kX = 4;
+constexpr int kY = 5;
+constexpr int kWidth = 6;
+constexpr int kHeight = 7;
+constexpr int kVisible = 11;
+constexpr int kEnabled = 12;
+constexpr int kCheckState = 15;
+
+WindowRect rectOf(const WindowObject& w) {
+    return {getProperty(w, kX), getProperty(w, kY), getProperty(w, kWidth), getProperty(w, kHeight)};
+}
+
+}  // namespace
+
+WindowObject WindowForm::handle(int id, std::string_view kind) const {
+    return control(m_dialog, id, kind);
+}
+
+std::string WindowForm::text(int id) const {
+    return getText(handle(id, "Entry Field"));
+}
+
+void WindowForm::setText(int id, std::string_view text) {
+    kestal::setText(handle(id, "Entry Field"), text);
+}
+
+bool WindowForm::checked(int id) const {
+    return getProperty(handle(id, "Radio Button"), kCheckState) != 0;
+}
+
+void WindowForm::setChecked(int id, bool checked) {
+    setProperty(handle(id, "Radio Button"), kCheckState, checked ? 1 : 0);
+}
+
+bool WindowForm::enabled(int id) const {
+    return getProperty(handle(id, "Push Button"), kEnabled) != 0;
+}
+
+void WindowForm::setEnabled(int id, bool enabled) {
+    setProperty(handle(id, "Push Button"), kEnabled, enabled);
+}
+
+bool WindowForm::visible(int id) const {
+    return getProperty(handle(id, "Push Button"), kVisible) != 0;
+}
+
+void WindowForm::setVisible(int id, bool visible) {
+    setProperty(handle(id, "Push Button"), kVisible, visible);
+}
+
+void WindowForm::setFocus(int id) {
+    kestal::setFocus(handle(id, "Entry Field"));
+}
+
+void WindowForm::alarm() {
+    kestal::alarm(1);
+}
+
+WindowRect WindowForm::geometry(int id) const {
+    return id == kSelf ? rectOf(m_dialog) : rectOf(handle(id, "Bitmap"));
+}
+
+void WindowForm::move(int id, int x, int y) {
+    const WindowObject target = id == kSelf ? m_dialog : handle(id, "Bitmap");
+    setProperty(target, kX, static_cast<int16_t>(x));
+    setProperty(target, kY, static_cast<int16_t>(y));
+}
+
+WindowRect WindowForm::screen() const {
+    return {0, 0, getProperty(desktopObject(), kWidth), getProperty(desktopObject(), kHeight)};
+}
+
+void WindowForm::dismiss(int result) {
+    dismissWindow(m_dialog, result);
+}
+
+}  // namespace kestal
