@@ -3,13 +3,10 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "core/codepage.h"
 #include "core/date_format.h"
-#include "core/list_operations.h"
 #include "core/text_field.h"
-#include "reminders/saved_events.h"
 #include "scheduler/launcher.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -247,6 +244,7 @@ void MainWindow::onCommand(int id) {
     if (std::find(std::begin(kMenuTitles), std::end(kMenuTitles), id) != std::end(kMenuTitles)) {
         return;  // a menu title's accelerator has no action here
     }
+    // The Edit menu's commands and the dialogs' openers.
     if (m_dialogCommands.dispatch(id)) {
         return;
     }
@@ -256,15 +254,6 @@ void MainWindow::onCommand(int id) {
     };
     static constexpr Command kCommands[] = {
         {kExitItem, &MainWindow::onExit},
-        {kDuplicateItem, &MainWindow::onDuplicate},
-        {kDuplicateButton, &MainWindow::onDuplicate},
-        {kSortItem, &MainWindow::onSort},
-        {kSortButton, &MainWindow::onSort},
-        {kDeleteItem, &MainWindow::onDelete},
-        {kDeleteButton, &MainWindow::onDelete},
-        {kUndeleteItem, &MainWindow::onUndelete},
-        {kUndeleteButton, &MainWindow::onUndelete},
-        {kFindNextItem, &MainWindow::onFindNext},
         {kDosModeItem, &MainWindow::onSwitchDosMode},
         {kViewSavedEventsItem, &MainWindow::onViewSavedEvents},
         {kSaveWindowPositionItem, &MainWindow::onSaveWindowPosition},
@@ -328,69 +317,6 @@ void MainWindow::onExit() {
         m_exiting = true;
         postQuit(m_state.exitCode);
     }
-}
-
-void MainWindow::onDuplicate() {
-    const int line = nextSelected(control(m_frame, kEventList, "Listbox"), -1);
-    if (line < 0 || duplicateEvent(m_state.database.events, line) != AppendResult::Appended) {
-        return;
-    }
-    sortEvents(m_state.database.events);
-    m_state.unsavedChanges = true;
-    refreshEventList();
-    setSelectionControlsEnabled(false);
-}
-
-void MainWindow::onSort() {
-    sortEvents(m_state.database.events);
-    refreshEventList();
-    setSelectionControlsEnabled(false);
-}
-
-void MainWindow::onDelete() {
-    WindowObject list = control(m_frame, kEventList, "Listbox");
-    std::vector<int> lines;
-    for (int line = nextSelected(list, -1); line >= 0; line = nextSelected(list, line)) {
-        lines.push_back(line);
-    }
-    if (lines.empty() || showMessage(m_user, m_catalogue, kMsgDeleteEvents) != Answer::Ok) {
-        return;
-    }
-    BoxReporter reporter(m_user);
-    SavedEventsFile sink(m_state.settings.saveRemovedData, m_state.settings.saveFile, m_state.dateFormat, reporter);
-    removeListedEvents(m_state.database.events, lines, m_state.undelete, m_state.listChanged, sink);
-    m_state.listChanged = 0;
-    m_state.unsavedChanges = true;
-    refreshEventList();
-    setSelectionControlsEnabled(false);
-    setUndeleteButtonEnabled(true);
-    setItemEnabled(kUndeleteItem, true);
-}
-
-void MainWindow::onUndelete() {
-    if (restoreDeletedEvent(m_state.database.events, m_state.undelete, m_state.listChanged) != AppendResult::Appended) {
-        return;
-    }
-    m_state.undelete.deletedEventHeld = 0;
-    m_state.listChanged = 0;
-    m_state.unsavedChanges = true;
-    sortEvents(m_state.database.events);
-    refreshEventList();
-    setUndeleteButtonEnabled(false);
-    setItemEnabled(kUndeleteItem, false);
-}
-
-void MainWindow::onFindNext() {
-    const int found = findInDescriptions(m_state.search, m_state.database.events, m_state.search.lastFound + 1);
-    WindowObject list = control(m_frame, kEventList, "Listbox");
-    if (found < 0) {
-        showMessage(m_user, m_catalogue, kMsgNothingFound);
-        return;
-    }
-    for (int line = nextSelected(list, -1); line >= 0; line = nextSelected(list, line)) {
-        selectItem(list, line, false);
-    }
-    selectItem(list, found);
 }
 
 void MainWindow::onSwitchDosMode() {

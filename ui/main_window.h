@@ -114,11 +114,6 @@ private:
     void onOwnerChanged();
     void onCloseRequest();
     void onExit();
-    void onDuplicate();
-    void onSort();
-    void onDelete();
-    void onUndelete();
-    void onFindNext();
     void onSwitchDosMode();
     void onViewSavedEvents();
     void onSaveWindowPosition();
