@@ -1,31 +1,11 @@
 // The Edit menu's and the small dialogs' commands of the main window; see dialog_commands.h.
 #include "ui/dialog_commands.h"
 
+#include "ui/main_window_ids.h"
+
 namespace kestal {
 
-namespace {
-
-// Menu items and tool-bar buttons of the main window.
-constexpr int kNewEventItem = 2011;
-constexpr int kDuplicateItem = 2012;
-constexpr int kSortItem = 2013;
-constexpr int kDeleteItem = 2014;
-constexpr int kUndeleteItem = 2015;
-constexpr int kFindItem = 2016;
-constexpr int kFindNextItem = 2017;
-constexpr int kDateCalculatorItem = 2025;
-constexpr int kStatisticsItem = 2026;
-constexpr int kMainSettingsItem = 2031;
-constexpr int kProductInformationItem = 2037;
-constexpr int kSortButton = 3008;
-constexpr int kEditButton = 3009;
-constexpr int kNewEventButton = 3010;
-constexpr int kDeleteButton = 3013;
-constexpr int kDuplicateButton = 3014;
-constexpr int kUndeleteButton = 3015;
-constexpr int kFindButton = 3016;
-
-}  // namespace
+using namespace main_ids;
 
 DialogCommands::DialogCommands(WindowObject& frame, AppState& state, MessageDisplay& display,
                                const MessageCatalogue& catalogue, Profile& profile)
