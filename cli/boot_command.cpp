@@ -100,10 +100,14 @@ int runBoot(Context& context, Arguments& args) {
 
     Profile profile(Profile::defaultPath());
     StartupServices services = makeStartupServices(profile, nationalSettingsFromLocale());
-    // The command line's date options hold for what the boot start prints.
+    // The command line's date options hold for what the boot start prints; a failed load is
+    // told with its result, as every other command tells it.
     services.readSettingsAndLoad = [&profile, &context](AppState& state, Reporter& reporter) {
         const SettingsResult result = readSettings(state, profile, nationalSettingsFromLocale(), reporter);
         state.dateFormat = context.format;
+        if (result.databaseNamed && result.loadResult < 0) {
+            context.err << "load result " << result.loadResult << '\n';
+        }
         return result;
     };
     auto state = std::make_unique<AppState>();

@@ -56,7 +56,9 @@ bool readDateOptions(std::vector<std::string_view>& args, NationalSettings& nati
             } else {
                 return false;
             }
-        } else if (name == "--date-separator" && !value.empty()) {
+        } else if (name == "--date-separator" && value.size() == 1 && static_cast<unsigned char>(value[0]) < 0x80) {
+            // One character, printed as it is: a longer value would be cut to its first byte,
+            // and a non-ASCII one would print half a UTF-8 character.
             national.sDate = std::string(value);
         } else {
             return false;

@@ -139,6 +139,8 @@ TEST(CliProgram, GlobalDateOptionsAndUnknownCommands) {
     EXPECT_EQ(status(cli + " frobnicate"), 2);
     EXPECT_EQ(status(cli + " --date-order xyz list " + dir.file("d.CAL")), 2);
     EXPECT_EQ(status(cli + " --date-order"), 2);
+    EXPECT_EQ(status(cli + " --date-separator ab list " + dir.file("d.CAL")), 2);
+    EXPECT_EQ(status(cli + " --date-separator \xC3\xA9 list " + dir.file("d.CAL")), 2);
 }
 
 }  // namespace

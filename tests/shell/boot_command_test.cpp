@@ -207,15 +207,18 @@ TEST_F(BootCommand, FailuresHaveTheirOwnStatus) {
         std::string_view name;
         std::vector<std::string> arguments;
         int status;
+        std::string_view told;  // what standard error must begin with
     };
     const Case cases[] = {
-        {"missing file", {"boot", m_dir.file("missing.CAL")}, 3},
-        {"both answers", {"boot", m_file, "--yes", "--no"}, 2},
-        {"two files", {"boot", m_file, m_file}, 2},
+        {"missing file", {"boot", m_dir.file("missing.CAL")}, 3, "Error Loading Records(CAL)!\nload result -1\n"},
+        {"both answers", {"boot", m_file, "--yes", "--no"}, 2, "usage: kestal-cli boot"},
+        {"two files", {"boot", m_file, m_file}, 2, "usage: kestal-cli boot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(runCli(m_dir, c.arguments).status, c.status);
+        const CliRun run = runCli(m_dir, c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.err.starts_with(c.told)) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(m_dir.file("missing.CAL")));
 }
