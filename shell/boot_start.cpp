@@ -49,13 +49,15 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
     if (state.waiting.count > 0) {
         user.showWaitingEvents(state);
     }
+    // Without a whole load nothing is saved, so the programs' counts could not be kept: a program
+    // started now would be started again at every boot. The reminders of what was read still show.
+    if (!result.loaded) {
+        return result;
+    }
     PassPrompt prompt(state, user);
     runProgramPass(state.database.programs, prompt, starter);
     state.currentProgram = 0;
 
-    if (!result.loaded) {
-        return result;
-    }
     const std::string& path = state.settings.dataLocation;
     const WriteResult saved = saveDatabase(path, state.database, kCurrentFileVersion);
     if (!saved) {

@@ -6,7 +6,8 @@
 // "Scheduled Program" dialog and message boxes, and kestal-cli with the terminal.
 //
 // A load that failed leaves the file alone: neither the expiry save nor the check's save
-// replaces a file that did not load or makes up one that did not exist.
+// replaces a file that did not load or makes up one that did not exist, and no scheduled program
+// is started, since its count could not be kept; the reminders of what was read still show.
 #pragma once
 
 #include <optional>

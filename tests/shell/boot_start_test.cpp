@@ -265,6 +265,17 @@ TEST_F(BootStart, FileThatDidNotLoadIsLeftAlone) {
     }
 }
 
+TEST_F(BootStart, FileThatDidNotLoadWholeShowsItsRemindersButStartsNoProgram) {
+    std::vector<uint8_t> bytes = test::readBytes(m_file);
+    bytes.pop_back();  // the closing marker: events and programs are read, the load gives -3
+    test::writeBytes(m_file, bytes);
+    const BootStartResult result = boot({9, 1, 2001}, true);
+    EXPECT_FALSE(result.loaded);
+    EXPECT_TRUE(result.checkRan);
+    EXPECT_EQ(user.log, (std::vector<std::string>{kFirstBootBox, "waiting 1"}));  // no program asked about, started or failed
+    EXPECT_EQ(test::readBytes(m_file), bytes);
+}
+
 TEST_F(BootStart, FileArgumentIsUsedAndTheProfilesIsNot) {
     const std::string other = m_dir.file("other.CAL");
     std::filesystem::copy_file(m_file, other);
