@@ -22,7 +22,9 @@ DateFormat DateFormat::fromNational(int iDate, std::string_view sDate) {
             format.dateOrder = static_cast<int16_t>(iDate);
             break;
     }
-    format.dateSeparator = sDate.empty() ? '-' : sDate.front();
+    // Dates are printed in plain ASCII; the first byte of a longer character would print half of it.
+    const bool usable = !sDate.empty() && static_cast<unsigned char>(sDate.front()) < 0x80;
+    format.dateSeparator = usable ? sDate.front() : '-';
     return format;
 }
 

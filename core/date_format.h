@@ -20,7 +20,8 @@ struct DateFormat {
     char dateSeparator = '-';
 
     // From the national settings: "iDate" 1 gives day first, 0 and 2 month first, any other
-    // value is used as read; the first character of "sDate", or '-' when it is empty.
+    // value is used as read; the first character of "sDate", or '-' when it is empty or not
+    // plain ASCII.
     static DateFormat fromNational(int iDate, std::string_view sDate);
 
     bool dayFirst() const { return dateOrder == 0; }
