@@ -141,6 +141,35 @@ TEST_F(DialogsGui, EditorIgnoresEscapeAndPassesTheFocusOnAfterTwoDigits) {
     EXPECT_EQ(focusAfter, (std::vector<int>{kDaySecondField, kYearField}));
 }
 
+// A click as the window system delivers it: to whatever control lies at that point.
+void clickAt(QWidget* dialog, QWidget* control, QPoint where) {
+    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, control->mapTo(dialog, where));
+}
+
+TEST_F(DialogsGui, MouseReachesTheControlsInsideGroupBoxes) {
+    AppState state;
+    test::FakeList list(state);
+    FixedClock clock(kToday);
+    std::vector<int> checked;
+    int focus = 0;
+    test::whenModal<QDialog>([&](QDialog* d) {
+        for (int id : {kYearly, kBirthday}) {
+            QAbstractButton* button = byId<QAbstractButton>(d, id);
+            clickAt(d, button, {6, button->height() / 2});  // on the radio button's circle
+            if (button->isChecked()) {
+                checked.push_back(id);
+            }
+        }
+        QLineEdit* description = byId<QLineEdit>(d, kDescriptionField);
+        clickAt(d, description, description->rect().center());
+        focus = focusId(d);
+        click(d, kCancelButton);
+    });
+    runEventEditor(state, desktopObject(), &list, clock);
+    EXPECT_EQ(checked, (std::vector<int>{kYearly, kBirthday}));
+    EXPECT_EQ(focus, kDescriptionField);
+}
+
 TEST_F(DialogsGui, TypedBirthdayIsSavedByteForByte) {
     AppState state;
     state.dateFormat.dateOrder = 0;
