@@ -90,7 +90,7 @@ inline constexpr std::array kControls{
     label(kWarningLabel, "Warning Days:", 140, 178, 56, 8),
     entry(kWarningDaysField, 2, 200, 178, 14, 8),
 
-    groupBox(kPeriodGroup, "Period", 8, 92, 128, 80),
+    groupBox(kPeriodGroup, "Period", 8, 92, 128, 84),
     radio(kOnceOff, "Once Off", 14, 154, 110, 10, kTabStop | kGroup),
     radio(kWeekly, "Weekly", 14, 144, 110, 10),
     radio(kMonthly, "Monthly", 14, 134, 110, 10),
@@ -100,7 +100,7 @@ inline constexpr std::array kControls{
     entry(kRecurDaysField, 4, 92, 101, 20, 8, kGroup),
     label(kRecurDaysLabel, "days", 114, 101, 20, 8),
 
-    groupBox(kTypeGroup, "Event Type", 142, 92, 226, 80),
+    groupBox(kTypeGroup, "Event Type", 142, 92, 226, 84),
     radio(kNormal, "Normal", 148, 154, 100, 10, kTabStop | kGroup),
     radio(kMeeting, "Meeting", 148, 144, 100, 10),
     radio(kAppointment, "Appointment", 148, 134, 100, 10),

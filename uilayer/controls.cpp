@@ -136,8 +136,13 @@ QWidget* makeComboBox(const res::ControlTemplate& c, QWidget* parent) {
 
 QWidget* makeStatic(const res::ControlTemplate& c, QWidget* parent) {
     switch (kindOf(c.style)) {
-        case st::kGroupBox:
-            return new QGroupBox(displayText(c.text), parent);
+        case st::kGroupBox: {
+            // A group box only frames the controls inside it; it lies on top of them, so a
+            // click in its area must reach the control beneath.
+            auto* box = new QGroupBox(displayText(c.text), parent);
+            box->setAttribute(Qt::WA_TransparentForMouseEvents);
+            return box;
+        }
         case st::kIcon:
         case st::kBitmap:
         case st::kSysIcon: {

@@ -38,8 +38,17 @@ public:
             if (m_panels[i].number == number) {
                 m_contents.setCurrentRow(int(i));
                 showRow(int(i));
+                // Asked for from a modal dialog or box, the help window would be blocked by it:
+                // it could neither be read on nor closed until the dialog is. It is modal then.
+                const Qt::WindowModality modality =
+                    QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal;
+                if (m_window.windowModality() != modality) {
+                    m_window.hide();  // a shown window keeps its modality
+                    m_window.setWindowModality(modality);
+                }
                 m_window.show();
                 m_window.raise();
+                m_window.activateWindow();
                 return;
             }
         }

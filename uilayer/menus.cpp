@@ -44,7 +44,12 @@ QMenuBar* buildMenuBar(QMainWindow* frame, std::span<const res::MenuItem> items,
                 auto* action = new QAction(displayText(item.text), current);
                 action->setData(item.id);
                 action->setEnabled(!item.disabled);
-                QObject::connect(action, &QAction::triggered, [owner, id = item.id] {
+                QObject::connect(action, &QAction::triggered, [owner, action, id = item.id] {
+                    // Only the program sets a check mark; the toggle Qt made on the way is undone,
+                    // so the command sees the item as it was when chosen.
+                    if (action->isCheckable()) {
+                        action->setChecked(!action->isChecked());
+                    }
                     deliver(*owner, {WM_COMMAND, uint32_t(id), 0});
                 });
                 current->addAction(action);

@@ -293,7 +293,9 @@ private:
             }
             return true;
         }
-        if (key->type() == QEvent::ShortcutOverride) {
+        // The menu bar holds the focus while its menus are worked from the keyboard; the arrows
+        // and Enter there move through the menus, not through the client's controls.
+        if (key->type() == QEvent::ShortcutOverride || qobject_cast<QMenuBar*>(widget)) {
             return false;
         }
         if (top->object->kind() == "Dialog") {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -139,6 +141,81 @@ TEST_F(DialogsGui, EditorIgnoresEscapeAndPassesTheFocusOnAfterTwoDigits) {
     runEventEditor(state, desktopObject(), &list, clock);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(focusAfter, (std::vector<int>{kDaySecondField, kYearField}));
+}
+
+// A click as the window system delivers it: to whatever control lies at that point.
+void clickAt(QWidget* dialog, QWidget* control, QPoint where) {
+    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, control->mapTo(dialog, where));
+}
+
+TEST_F(DialogsGui, MouseReachesTheControlsInsideGroupBoxes) {
+    AppState state;
+    test::FakeList list(state);
+    FixedClock clock(kToday);
+    std::vector<int> checked;
+    int focus = 0;
+    test::whenModal<QDialog>([&](QDialog* d) {
+        for (int id : {kYearly, kBirthday}) {
+            QAbstractButton* button = byId<QAbstractButton>(d, id);
+            clickAt(d, button, {6, button->height() / 2});  // on the radio button's circle
+            if (button->isChecked()) {
+                checked.push_back(id);
+            }
+        }
+        QLineEdit* description = byId<QLineEdit>(d, kDescriptionField);
+        clickAt(d, description, description->rect().center());
+        focus = focusId(d);
+        click(d, kCancelButton);
+    });
+    runEventEditor(state, desktopObject(), &list, clock);
+    EXPECT_EQ(checked, (std::vector<int>{kYearly, kBirthday}));
+    EXPECT_EQ(focus, kDescriptionField);
+}
+
+// The controls inside each group box that its title covers, as "group: control".
+std::vector<std::string> coveredByGroupTitles(QDialog* d) {
+    std::vector<std::string> covered;
+    for (QGroupBox* group : d->findChildren<QGroupBox*>()) {
+        const QRect frame = group->geometry();
+        const int below = frame.top() + group->contentsRect().top();
+        for (QWidget* w : d->findChildren<QWidget*>()) {
+            const int id = w->property("kestalId").toInt();
+            if (w != group && id != 0 && w->isVisible() && !qobject_cast<QGroupBox*>(w) &&
+                frame.contains(w->geometry().center()) && w->geometry().top() < below) {
+                covered.push_back(std::to_string(group->property("kestalId").toInt()) + ": " + std::to_string(id));
+            }
+        }
+    }
+    return covered;
+}
+
+TEST_F(DialogsGui, GroupBoxTitlesCoverNoControl) {
+    AppState state;
+    test::FakeList list(state);
+    FixedClock clock(kToday);
+    test::TempDir dir;
+    Profile profile(dir.file("kestal.ini"));
+    struct Case {
+        std::string_view name;
+        int closeButton;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"event editor", kCancelButton, [&] { runEventEditor(state, desktopObject(), &list, clock); }},
+        {"statistics", res::statistics::kOkButton, [&] { runStatistics(state, desktopObject()); }},
+        {"date calculator", res::calculator::kOkButton, [&] { runDateCalculator(state, desktopObject()); }},
+        {"options", res::options::kCancelButton, [&] { runOptions(state, desktopObject(), profile); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> covered = {"not shown"};
+        test::whenModal<QDialog>([&](QDialog* d) {
+            covered = coveredByGroupTitles(d);
+            click(d, c.closeButton);
+        });
+        c.run();
+        EXPECT_EQ(covered, std::vector<std::string>{});
+    }
 }
 
 TEST_F(DialogsGui, TypedBirthdayIsSavedByteForByte) {

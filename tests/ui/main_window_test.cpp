@@ -3,6 +3,7 @@
 // and Close with each answer.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include "tests/uilayer/gui_support.h"
 #include "ui/main_window.h"
 #include "ui/window_user.h"
+#include "uilayer/menus.h"
 #include "uilayer/registry.h"
 
 namespace kestal {
@@ -164,6 +166,32 @@ TEST_F(MainWindowTest, SwitchingDosModeFollowsTheAnswer) {
     EXPECT_EQ(back.defaultButton, "Yes");
     EXPECT_EQ(state.settings.dosFormatMode, 0);
     EXPECT_TRUE(itemEnabled(kSchedulerMenu));
+}
+
+TEST_F(MainWindowTest, DosModeItemOfTheMenuAsksTheQuestionOfItsOwnState) {
+    open();
+    QAction* dosItem = ui_detail::findMenuAction(ui_detail::widgetOf(item(0).window), kDosModeItem);
+    ASSERT_NE(dosItem, nullptr);
+    struct Step {
+        QMessageBox::StandardButton answer;
+        std::string_view askedAbout;  // the start of the question
+        int16_t checkedAfter;
+    };
+    const Step steps[] = {
+        {QMessageBox::No, "You are about to switch to DOS", 0},
+        {QMessageBox::Yes, "You are about to switch to DOS", 1},
+        {QMessageBox::No, "You have choosen to switch from DOS", 1},
+        {QMessageBox::Yes, "You have choosen to switch from DOS", 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.askedAbout);
+        test::BoxSeen box;
+        test::answerBox(box, step.answer);
+        dosItem->trigger();  // as a click on the item or its mnemonic does
+        EXPECT_TRUE(box.text.starts_with(step.askedAbout)) << box.text;
+        EXPECT_EQ(getProperty(item(kDosModeItem), 20), step.checkedAfter);
+        EXPECT_EQ(state.settings.dosFormatMode, step.checkedAfter);
+    }
 }
 
 TEST_F(MainWindowTest, ResizeKeepsTheTopRowsAndGrowsTheList) {

@@ -142,6 +142,26 @@ TEST_F(FrameTest, ArrowsMoveWithinTheGroupAndPressRadioButtons) {
     EXPECT_EQ(QApplication::focusWidget(), child(kEditButton));
 }
 
+TEST_F(FrameTest, ArrowsInAnOpenMenuGoToTheMenuBar) {
+    child(kOkButton)->setFocus();
+    QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
+    std::vector<std::string> opened;
+    auto openMenu = [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu ? menu->title().toStdString() : std::string();
+    };
+    opened.push_back(openMenu());
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}) {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup, key);
+        opened.push_back(openMenu());
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"&File", "&Utilities", "&Help", "&Utilities"}));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(commands().empty());
+}
+
 TEST_F(FrameTest, EnterPressesTheDefaultButtonAndAcceleratorsSendCommands) {
     child(kNameField)->setFocus();
     QTest::keyClick(child(kNameField), Qt::Key_Return);

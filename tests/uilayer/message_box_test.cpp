@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 
 #include "tests/support/temp_dir.h"
 #include "tests/uilayer/gui_support.h"
@@ -81,19 +82,30 @@ TEST(MessageBox, HelpButtonShowsTheBoxPanelAndKeepsTheBoxOpen) {
     test::TempDir dir;
     const std::string library = test::writeHelpLibrary(dir.path(), ".panel 5020 DOS mode\nAbout DOS mode.\n");
     ASSERT_TRUE(createHelpInstance(library));
-    int panelWhileOpen = 0;
-    test::whenModal<QMessageBox>([&panelWhileOpen](QMessageBox* box) {
+    int panelWhileOpen = 0, panelAfterEscape = -1;
+    bool boxOpenAfterEscape = false;
+    test::whenModal<QMessageBox>([&](QMessageBox* box) {
         for (QAbstractButton* b : box->buttons()) {
             if (box->buttonRole(b) == QMessageBox::HelpRole) {
                 b->click();
             }
         }
         panelWhileOpen = box->isVisible() ? shownHelpPanel() : -1;
+        // The help window answers the keyboard although the box that asked for it is modal.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != box && window->isVisible() && window->findChild<QTextBrowser*>()) {
+                QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+            }
+        }
+        panelAfterEscape = shownHelpPanel();
+        boxOpenAfterEscape = box->isVisible();
         box->button(QMessageBox::Yes)->click();
     });
     EXPECT_EQ(showMessageBox(nullptr, "Switch?", "Warning", {BoxIcon::Warning, BoxButtons::YesNo, 2, true}, 5),
               kAnswerYes);
     EXPECT_EQ(panelWhileOpen, 5020);
+    EXPECT_EQ(panelAfterEscape, 0);
+    EXPECT_TRUE(boxOpenAfterEscape);
     destroyHelpInstance();
 }
 
