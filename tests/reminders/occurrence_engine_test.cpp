@@ -92,6 +92,12 @@ TEST(OccurrenceEngine, FindsEventsOnTheAskedDay) {
         {"recurring event between its days", {recurring(10, 1, 3, 1997)}, 1, {12, 3, 1997}, {}},
         {"recurring event never before its first day", {recurring(10, 1, 3, 1997)}, 1, {19, 2, 1997}, {}},
         {"event of another day", {onceOff(Normal, 6, 3, 1997), yearly(Birthday, 5, 4, 0)}, 1, {5, 3, 1997}, {}},
+        {"once-off birthday every year from its year",
+         {onceOff(Birthday, 14, 7, 1960)},
+         1,
+         {14, 7, 1997},
+         {{0, 0, 1997}}},
+        {"once-off birthday not before its year", {onceOff(Birthday, 14, 7, 1960)}, 1, {14, 7, 1959}, {}},
     });
 }
 
@@ -113,6 +119,13 @@ TEST(OccurrenceEngine, FindsTheFurtherDaysOfEventsOfSeveralDays) {
         {"leap year: not 2 March", {leapHoliday}, 1, {2, 3, 1996}, {}},
         {"spill into the next month", {trip}, 1, {2, 5, 1997}, {{0, 0, 1997, 1, {30, 4, 1997}}}},
         {"spill ends", {trip}, 1, {3, 5, 1997}, {}},
+        {"once-off spill not in another year", {trip}, 1, {2, 5, 1998}, {}},
+        {"a yearly run continues before its first year",
+         {yearly(Normal, 14, 7, 2000).lasting(3)},
+         1,
+         {15, 7, 1997},
+         {{0, 0, 1997, 1, {14, 7, 1997}}}},
+        {"special monthly events have no further days", {special(2, 7).lasting(3)}, 1, {3, 7, 1997}, {}},
         {"monthly event continues in its stored month", {rent}, 1, {16, 1, 1997}, {{0, 0, 1997, 1, {15, 1, 1997}}}},
         {"monthly event does not continue in other months", {rent}, 1, {16, 7, 1997}, {}},
     });
@@ -282,7 +295,7 @@ TEST(OccurrenceEngine, SortsByDaysAheadKeepingTheOrderFound) {
     const std::vector<EventRecord> events = {
         onceOff(Normal, 17, 7, 1997).warning(5),   // window: 3 days ahead
         weekly(5).warning(6),                      // Thursday: 3 days ahead
-        onceOff(Normal, 14, 7, 1997),           // on the day
+        onceOff(Normal, 14, 7, 1997),              // on the day
         special(3, 5).warning(5),                  // third Thursday: 3 days ahead
         yearly(Birthday, 15, 7, 1960).warning(3),  // window: tomorrow
     };
@@ -431,8 +444,9 @@ TEST(OccurrenceEngine, EventsWithDatesThatNameNoDayNeverOccur) {
     runCases({
         {"day 0 and month 13 of dated events",
          {onceOff(Normal, 0, 3, 1997).warning(10).lasting(3), yearly(Holiday, 5, 13, 0).warning(60).lasting(3),
-          yearly(Holiday, 5, 0, 0).warning(60).lasting(3), monthly(Normal, 0).warning(60), monthly(Normal, 40).warning(60),
-          recurring(3, 0, 3, 1997).warning(9), recurring(3, 1, 13, 1996).warning(9), yearly(Birthday, -5, 2, 0).warning(9)},
+          yearly(Holiday, 5, 0, 0).warning(60).lasting(3), monthly(Normal, 0).warning(60),
+          monthly(Normal, 40).warning(60), recurring(3, 0, 3, 1997).warning(9), recurring(3, 1, 13, 1996).warning(9),
+          yearly(Birthday, -5, 2, 0).warning(9)},
          0,
          {1, 3, 1997},
          {}},
