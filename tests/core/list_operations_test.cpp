@@ -93,13 +93,26 @@ TEST(ListOperations, RemovalKeepsTheCarriedFieldsAndClearsTheReservedByte) {
     UndeleteBuffer undelete;
     int16_t listChanged = 0;
     NoRemovedEventSink sink;
+    const auto expectCarried = [](const EventRecord& event) {
+        EXPECT_EQ(readField(event.description), "carried");
+        EXPECT_EQ(readField(event.customType), "Club");
+        EXPECT_EQ(readField(event.reservedText), "kept");
+        EXPECT_EQ(event.reservedWord, 77);
+        EXPECT_EQ(event.day, 4);
+        EXPECT_EQ(event.month, 4);
+        EXPECT_EQ(event.year, 1998);
+        EXPECT_EQ(event.reservedByte, 0);
+    };
     ASSERT_TRUE(removeEvent(*table, 0, undelete, listChanged, sink));
-    const EventRecord& moved = table->slots[0];
-    EXPECT_EQ(readField(moved.description), "carried");
-    EXPECT_EQ(readField(moved.customType), "Club");
-    EXPECT_EQ(readField(moved.reservedText), "kept");
-    EXPECT_EQ(moved.reservedWord, 77);
-    EXPECT_EQ(moved.reservedByte, 0);
+    {
+        SCOPED_TRACE("moved down");
+        expectCarried(table->slots[0]);
+    }
+    // The undelete buffer holds the whole event, so Undelete gives it back unchanged.
+    ASSERT_TRUE(removeEvent(*table, 0, undelete, listChanged, sink));
+    ASSERT_EQ(restoreDeletedEvent(*table, undelete, listChanged), AppendResult::Appended);
+    SCOPED_TRACE("restored");
+    expectCarried(table->slots[0]);
 }
 
 TEST(ListOperations, RemovingFromAnEmptyTableChangesNothing) {
