@@ -93,13 +93,26 @@ TEST(ListOperations, RemovalKeepsTheCarriedFieldsAndClearsTheReservedByte) {
     UndeleteBuffer undelete;
     int16_t listChanged = 0;
     NoRemovedEventSink sink;
+    const auto expectCarried = [](const EventRecord& event) {
+        EXPECT_EQ(readField(event.description), "carried");
+        EXPECT_EQ(readField(event.customType), "Club");
+        EXPECT_EQ(readField(event.reservedText), "kept");
+        EXPECT_EQ(event.reservedWord, 77);
+        EXPECT_EQ(event.day, 4);
+        EXPECT_EQ(event.month, 4);
+        EXPECT_EQ(event.year, 1998);
+        EXPECT_EQ(event.reservedByte, 0);
+    };
     ASSERT_TRUE(removeEvent(*table, 0, undelete, listChanged, sink));
-    const EventRecord& moved = table->slots[0];
-    EXPECT_EQ(readField(moved.description), "carried");
-    EXPECT_EQ(readField(moved.customType), "Club");
-    EXPECT_EQ(readField(moved.reservedText), "kept");
-    EXPECT_EQ(moved.reservedWord, 77);
-    EXPECT_EQ(moved.reservedByte, 0);
+    {
+        SCOPED_TRACE("moved down");
+        expectCarried(table->slots[0]);
+    }
+    // The undelete buffer holds the whole event, so Undelete gives it back unchanged.
+    ASSERT_TRUE(removeEvent(*table, 0, undelete, listChanged, sink));
+    ASSERT_EQ(restoreDeletedEvent(*table, undelete, listChanged), AppendResult::Appended);
+    SCOPED_TRACE("restored");
+    expectCarried(table->slots[0]);
 }
 
 TEST(ListOperations, RemovingFromAnEmptyTableChangesNothing) {
@@ -181,6 +194,12 @@ TEST(ListOperations, SortOrdersByMonthAndDayWithTheSpecialMonthlyQuirk) {
         {"a special monthly event holds later events back",
          {dated(20, 5, 1997, "20 May"), dated(2, 6, 0, "2nd Friday", 'S'), dated(10, 5, 1997, "10 May")},
          {"2nd Friday", "20 May", "10 May"}},
+        {"a special monthly event with a lower key is passed upwards and lets later events through",
+         {dated(20, 5, 1997, "20 May"), dated(10, 3, 0, "2nd Monday", 'S'), dated(10, 5, 1997, "10 May")},
+         {"2nd Monday", "10 May", "20 May"}},
+        {"special monthly events out of key order keep their order and hold the rest back",
+         {dated(1, 7, 0, "S late", 'S'), dated(3, 2, 0, "S early", 'S'), dated(5, 1, 1997, "5 Jan")},
+         {"S late", "S early", "5 Jan"}},
         {"years take no part",
          {dated(6, 3, 1990, "6 Mar 1990"), dated(5, 3, 2001, "5 Mar 2001")},
          {"5 Mar 2001", "6 Mar 1990"}},

@@ -70,8 +70,9 @@ TEST(Expiry, EndMarksOverUpToTwoMonthBoundaries) {
         {onceOff(20, 1, 1996, 60), Date{20, 3, 1996}},  {onceOff(20, 1, 1997, 100), std::nullopt},
         {onceOff(15, 11, 1997, 60), Date{14, 1, 1998}}, {onceOff(20, 12, 1997, 15), Date{4, 1, 1998}},
         {onceOff(20, 12, 1997, 45), Date{3, 2, 1998}},  {onceOff(20, 12, 1997, 70), Date{28, 2, 1998}},
-        {onceOff(20, 12, 1997, 71), std::nullopt},      {onceOff(1, 10, 1997, 61), Date{1, 12, 1997}},
-        {onceOff(1, 10, 1997, 62), Date{2, 12, 1997}},  {onceOff(1, 10, 1997, 92), std::nullopt},
+        {onceOff(20, 12, 1997, 71), std::nullopt},      {onceOff(20, 12, 1995, 71), Date{29, 2, 1996}},
+        {onceOff(1, 10, 1997, 61), Date{1, 12, 1997}},  {onceOff(1, 10, 1997, 62), Date{2, 12, 1997}},
+        {onceOff(1, 10, 1997, 92), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.event.day << "." << c.event.month << "." << c.event.year << " lasting "
