@@ -9,9 +9,7 @@
 #include "resources/event_editor_template.h"
 #include "resources/utility_templates.h"
 #include "tests/support/event_builder.h"
-#include "tests/support/temp_dir.h"
-#include "ui/main_window.h"
-#include "ui/window_user.h"
+#include "tests/ui/main_window_fixture.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -27,7 +25,7 @@ namespace {
 
 using test::byId;
 
-class MainWindowDialogs : public ::testing::Test {
+class MainWindowDialogs : public test::MainWindowFixture {
 protected:
     void SetUp() override {
         test::uiSession();
@@ -36,30 +34,9 @@ protected:
         state.dateFormat.dateSeparator = '.';
         state.database.events = *test::tableOf({test::EventBuilder().date(20, 5, 1997).period('Y').text("Late"),
                                                 test::EventBuilder().date(10, 5, 1997).text("Staff party")});
-        window = std::make_unique<MainWindow>(state, profile, catalogue, user);
-        user.setOwner(&window->frame());
-        ASSERT_EQ(window->load(), 1);
-        QWidget* frame = frameWidget();
+        openWindow();
         list = byId<QListWidget>(frame, 3001);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     }
-    void TearDown() override {
-        user.setOwner(nullptr);
-        window.reset();
-    }
-    QWidget* frameWidget() {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            for (QListWidget* l : top->findChildren<QListWidget*>()) {
-                if (l->property("kestalId").toInt() == 3001) {
-                    return top;
-                }
-            }
-        }
-        return nullptr;
-    }
-    void command(int id) { sendMessage(window->frame(), {WM_COMMAND, uint32_t(id), 0}); }
     std::vector<std::string> lines() const {
         std::vector<std::string> out;
         for (int i = 0; i < list->count(); ++i) {
@@ -73,12 +50,6 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
-    test::TempDir dir;
-    AppState state;
-    Profile profile{dir.file("kestal.ini")};
-    MessageCatalogue catalogue;
-    WindowUser user;
-    std::unique_ptr<MainWindow> window;
     QListWidget* list = nullptr;
 };
 

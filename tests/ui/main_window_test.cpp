@@ -15,6 +15,7 @@
 #include "shell/settings.h"
 #include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/main_window_fixture.h"
 #include "tests/uilayer/gui_support.h"
 #include "ui/main_window.h"
 #include "ui/window_user.h"
@@ -26,7 +27,7 @@ namespace {
 
 using namespace main_ids;
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::MainWindowFixture {
 protected:
     void SetUp() override {
         test::uiSession();
@@ -40,25 +41,11 @@ protected:
         state.settings.dataLocation = path;
         ASSERT_TRUE(saveDatabase(path, state.database, 10));
     }
-    void open() {
-        window = std::make_unique<MainWindow>(state, profile, catalogue, user);
-        user.setOwner(&window->frame());
-        ASSERT_EQ(window->load(), 1);
-        frame = ui_detail::widgetOf(window->frame().window);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    }
-    void TearDown() override {
-        user.setOwner(nullptr);
-        window.reset();
-    }
     WindowObject item(int id) { return control(window->frame(), id, "Menu Bar"); }
     WindowObject child(int id) { return control(window->frame(), id, ""); }
     bool enabled(int id) { return getProperty(child(id), 12) != 0; }
     bool itemEnabled(int id) { return getProperty(item(id), 12) != 0; }
     QListWidget* list() { return qobject_cast<QListWidget*>(ui_detail::widgetOf(child(kEventList).window)); }
-    void command(int id) { sendMessage(window->frame(), {WM_COMMAND, uint32_t(id), 0}); }
     // Answers the next file dialog with a path typed into it, or cancels it when empty.
     void answerFileDialog(std::string typed, std::string* title = nullptr) {
         test::whenModal<QFileDialog>([typed, title](QFileDialog* d) {
@@ -83,14 +70,7 @@ protected:
         });
     }
 
-    test::TempDir dir;
     std::string path;
-    AppState state;
-    Profile profile{dir.file("config/kestal.ini")};
-    MessageCatalogue catalogue;
-    WindowUser user;
-    std::unique_ptr<MainWindow> window;
-    QWidget* frame = nullptr;
 };
 
 TEST_F(MainWindowTest, ListLinesFollowTheNationalDateFormat) {
@@ -102,7 +82,7 @@ TEST_F(MainWindowTest, ListLinesFollowTheNationalDateFormat) {
     for (const Case c : {Case{1, '/', "12/25/1996  Xmas"}, Case{0, '.', "25.12.1996  Xmas"}}) {
         SCOPED_TRACE(c.first);
         state.dateFormat = {c.order, c.separator};
-        open();
+        openWindow();
         ASSERT_EQ(list()->count(), 2);
         EXPECT_EQ(list()->item(0)->text().toStdString(), c.first);
         window.reset();
@@ -110,7 +90,7 @@ TEST_F(MainWindowTest, ListLinesFollowTheNationalDateFormat) {
 }
 
 TEST_F(MainWindowTest, CreationShowsTheDatabaseWithSelectionControlsOff) {
-    open();
+    openWindow();
     EXPECT_EQ(getText(window->frame()), "Vortane Kestal 1.05");
     EXPECT_EQ(getText(child(kTotalField)), "2");
     EXPECT_EQ(getText(child(kDescriptionField)), "Family");
@@ -134,14 +114,14 @@ TEST_F(MainWindowTest, CreationShowsTheDatabaseWithSelectionControlsOff) {
 
 TEST_F(MainWindowTest, DosModeAtStartDisablesSchedulerAndExport) {
     state.settings.dosFormatMode = 1;
-    open();
+    openWindow();
     EXPECT_FALSE(itemEnabled(kSchedulerMenu));
     EXPECT_FALSE(itemEnabled(kDuvoExportItem));
     EXPECT_EQ(getProperty(item(kDosModeItem), 20), 1);
 }
 
 TEST_F(MainWindowTest, SwitchingDosModeFollowsTheAnswer) {
-    open();
+    openWindow();
     test::BoxSeen no;
     test::answerBox(no);  // Enter: No is the default of message 5
     command(kDosModeItem);
@@ -169,7 +149,7 @@ TEST_F(MainWindowTest, SwitchingDosModeFollowsTheAnswer) {
 }
 
 TEST_F(MainWindowTest, DosModeItemOfTheMenuAsksTheQuestionOfItsOwnState) {
-    open();
+    openWindow();
     QAction* dosItem = ui_detail::findMenuAction(ui_detail::widgetOf(item(0).window), kDosModeItem);
     ASSERT_NE(dosItem, nullptr);
     struct Step {
@@ -195,7 +175,7 @@ TEST_F(MainWindowTest, DosModeItemOfTheMenuAsksTheQuestionOfItsOwnState) {
 }
 
 TEST_F(MainWindowTest, ResizeKeepsTheTopRowsAndGrowsTheList) {
-    open();
+    openWindow();
     const int height = getProperty(window->frame(), 7);
     const int listHeight = getProperty(child(kEventList), 7);
     const int listY = getProperty(child(kEventList), 5);
@@ -220,7 +200,7 @@ TEST_F(MainWindowTest, ResizeKeepsTheTopRowsAndGrowsTheList) {
 }
 
 TEST_F(MainWindowTest, OwnerKeepsThirtyFiveCharactersAndDescriptionIsTrimmed) {
-    open();
+    openWindow();
     setText(child(kOwnerField), "");
     QTest::keyClicks(ui_detail::widgetOf(child(kOwnerField).window), QString(40, 'o'));
     EXPECT_EQ(readField(state.database.info.owner), std::string(35, 'o'));
@@ -232,14 +212,14 @@ TEST_F(MainWindowTest, OwnerKeepsThirtyFiveCharactersAndDescriptionIsTrimmed) {
 TEST_F(MainWindowTest, ViewSavedEventsFollowsTheSettingOnActivation) {
     for (int16_t save : {0, 1}) {
         state.settings.saveRemovedData = save;
-        open();
+        openWindow();
         EXPECT_EQ(itemEnabled(kViewSavedEventsItem), save != 0);
         window.reset();
     }
 }
 
 TEST_F(MainWindowTest, DeleteAsksAndUndeleteBringsTheEventBack) {
-    open();
+    openWindow();
     selectItem(child(kEventList), 0);
     test::BoxSeen cancel;
     test::answerBox(cancel, QMessageBox::Cancel);
@@ -264,7 +244,7 @@ TEST_F(MainWindowTest, DeleteAsksAndUndeleteBringsTheEventBack) {
 }
 
 TEST_F(MainWindowTest, NewWithUnsavedChangesCancelledChangesNothing) {
-    open();
+    openWindow();
     state.unsavedChanges = true;
     test::BoxSeen seen;
     test::answerBox(seen, QMessageBox::Cancel);
@@ -275,7 +255,7 @@ TEST_F(MainWindowTest, NewWithUnsavedChangesCancelledChangesNothing) {
 }
 
 TEST_F(MainWindowTest, NewAnsweredNoEmptiesTheWindow) {
-    open();
+    openWindow();
     state.unsavedChanges = true;
     test::BoxSeen seen;
     test::answerBox(seen, QMessageBox::No);
@@ -294,7 +274,7 @@ TEST_F(MainWindowTest, OpenRefusesAMissingFileThenLoadsTheChosenOne) {
     other.events.slots[0] = test::EventBuilder().date(1, 2, 2003).text("Other");
     other.events.eventCount = 1;
     ASSERT_TRUE(saveDatabase(dir.file("other.CAL"), other, 10));
-    open();
+    openWindow();
     std::string title;
     answerFileDialog(dir.file("missing.CAL"), &title);
     test::BoxSeen refused;
@@ -316,7 +296,7 @@ TEST_F(MainWindowTest, OpenRefusesAMissingFileThenLoadsTheChosenOne) {
 
 TEST_F(MainWindowTest, SaveFromMenuAndToolbarWriteTheirVersions) {
     state.settings.dosFormatMode = 1;
-    open();
+    openWindow();
     struct Case {
         int command;
         int version;
@@ -334,7 +314,7 @@ TEST_F(MainWindowTest, SaveFromMenuAndToolbarWriteTheirVersions) {
 }
 
 TEST_F(MainWindowTest, SaveAsMakesTheNewFileCurrentAndExportDoesNot) {
-    open();
+    openWindow();
     std::string title;
     answerFileDialog(dir.file("second.CAL"), &title);
     command(kSaveAsItem);
@@ -371,7 +351,7 @@ TEST_F(MainWindowTest, ExitAndCloseFollowTheAnswer) {
         SCOPED_TRACE(c.name);
         cancelQuit();
         std::remove(profile.path().c_str());
-        open();
+        openWindow();
         state.unsavedChanges = true;
         state.settings.textViewer = "viewer";
         test::BoxSeen seen;
