@@ -8,6 +8,7 @@
 #include "resources/utility_templates.h"
 #include "ui/event_editor.h"
 #include "ui/find_dialog.h"
+#include "ui/main_window_ids.h"
 #include "ui/utility_dialogs.h"
 #include "ui/window_form.h"
 
@@ -15,18 +16,7 @@ namespace kestal {
 
 namespace {
 
-constexpr int kEventList = 3001;
-constexpr int kRecordCount = 3005;
-constexpr int kEditButton = 3009;
-constexpr int kDeleteButton = 3013;
-constexpr int kDuplicateButton = 3014;
-constexpr int kUndeleteButton = 3015;
-constexpr int kDuplicateItem = 2012;
-constexpr int kDeleteItem = 2014;
-constexpr int kUndeleteItem = 2015;
-constexpr int kTodaysEventsItem = 2019;
-constexpr int kWaitingEventsItem = 2020;
-constexpr int kEnabledProperty = 12;
+using namespace main_ids;
 
 // Loads the dialog with the behaviour's procedure and runs it modally.
 template <typename Behaviour>
@@ -119,7 +109,7 @@ void MainListView::replaceLine(int line, std::string_view text) {
 }
 
 void MainListView::showRecordCount(int count) {
-    setText(control(m_main, kRecordCount, "Entry Field"), std::to_string(count));
+    setText(control(m_main, kTotalField, "Entry Field"), std::to_string(count));
 }
 
 void MainListView::refreshEventList() {
@@ -133,12 +123,12 @@ void MainListView::refreshEventList() {
 }
 
 void MainListView::enableButton(int id, bool enabled) {
-    setProperty(control(m_main, id, "Push Button"), kEnabledProperty, enabled);
+    setProperty(control(m_main, id, "Push Button"), prop::kEnabled, enabled);
 }
 
 void MainListView::enableMenuItem(int id, bool enabled) {
     const WindowObject menuBar = control(m_main, 0, "Menu Bar");
-    setProperty(control(menuBar, id, "Menu Item"), kEnabledProperty, enabled);
+    setProperty(control(menuBar, id, "Menu Item"), prop::kEnabled, enabled);
 }
 
 void MainListView::setSelectionControlsEnabled(bool enabled) {

@@ -111,14 +111,14 @@ void MainWindow::showDatabaseInfo() {
 
 void MainWindow::setSelectionControlsEnabled(bool enabled) {
     for (int id : {kEditButton, kDeleteButton, kDuplicateButton}) {
-        setProperty(control(m_frame, id, "Push Button"), 12, enabled);
+        setProperty(control(m_frame, id, "Push Button"), prop::kEnabled, enabled);
     }
     setItemEnabled(kDuplicateItem, enabled);
     setItemEnabled(kDeleteItem, enabled);
 }
 
 void MainWindow::setUndeleteButtonEnabled(bool enabled) {
-    setProperty(control(m_frame, kUndeleteButton, "Push Button"), 12, enabled);
+    setProperty(control(m_frame, kUndeleteButton, "Push Button"), prop::kEnabled, enabled);
 }
 
 void MainWindow::setEventsMenuEnabled(bool enabled) {
@@ -131,28 +131,29 @@ void MainWindow::setWaitingItemsEnabled(bool enabled) {
 }
 
 void MainWindow::setItemEnabled(int item, bool enabled) {
-    setProperty(control(m_frame, item, "Menu Bar"), 12, enabled);
+    setProperty(control(m_frame, item, "Menu Bar"), prop::kEnabled, enabled);
 }
 
 int MainWindow::nonClientHeight() {
-    return 2 * systemValue(SV_CYBORDER) + systemValue(SV_CYTITLEBAR) + getProperty(control(m_frame, 0, "Menu Bar"), 7);
+    return 2 * systemValue(SV_CYBORDER) + systemValue(SV_CYTITLEBAR) +
+           getProperty(control(m_frame, 0, "Menu Bar"), prop::kHeight);
 }
 
 void MainWindow::measureLayout() {
-    const int buttonHeight = getProperty(control(m_frame, kNewButton, "Push Button"), 7);
-    setProperty(control(m_frame, kToolbarStrip, "Rectangle"), 7, int16_t(buttonHeight + 14));
+    const int buttonHeight = getProperty(control(m_frame, kNewButton, "Push Button"), prop::kHeight);
+    setProperty(control(m_frame, kToolbarStrip, "Rectangle"), prop::kHeight, int16_t(buttonHeight + 14));
     const int nonClient = nonClientHeight();
-    const int height = getProperty(m_frame, 7);
-    const int width = getProperty(m_frame, 6);
+    const int height = getProperty(m_frame, prop::kHeight);
+    const int width = getProperty(m_frame, prop::kWidth);
     MainLayout& l = m_layout;
-    l.stripTop = int16_t(getProperty(control(m_frame, kToolbarStrip, "Rectangle"), 7) + nonClient + 1);
+    l.stripTop = int16_t(getProperty(control(m_frame, kToolbarStrip, "Rectangle"), prop::kHeight) + nonClient + 1);
     l.buttonTop = int16_t(buttonHeight + nonClient + 10);
-    l.listMarginV = int16_t(height - nonClient - getProperty(control(m_frame, kEventList, "Listbox"), 7));
-    l.listMarginH = int16_t(width - getProperty(control(m_frame, kEventList, "Listbox"), 6));
-    l.descTop = int16_t(height - nonClient - getProperty(control(m_frame, kDescriptionField, "Entry Field"), 5));
-    l.ownerTop = int16_t(height - nonClient - getProperty(control(m_frame, kOwnerField, "Entry Field"), 5));
-    l.totalLabelRight = int16_t(width - getProperty(control(m_frame, kTotalLabel, "Static Text"), 4));
-    l.totalFieldRight = int16_t(width - getProperty(control(m_frame, kTotalField, "Entry Field"), 4));
+    l.listMarginV = int16_t(height - nonClient - getProperty(control(m_frame, kEventList, "Listbox"), prop::kHeight));
+    l.listMarginH = int16_t(width - getProperty(control(m_frame, kEventList, "Listbox"), prop::kWidth));
+    l.descTop = int16_t(height - nonClient - getProperty(control(m_frame, kDescriptionField, "Entry Field"), prop::kY));
+    l.ownerTop = int16_t(height - nonClient - getProperty(control(m_frame, kOwnerField, "Entry Field"), prop::kY));
+    l.totalLabelRight = int16_t(width - getProperty(control(m_frame, kTotalLabel, "Static Text"), prop::kX));
+    l.totalFieldRight = int16_t(width - getProperty(control(m_frame, kTotalField, "Entry Field"), prop::kX));
 }
 
 void MainWindow::layOut() {
@@ -160,53 +161,54 @@ void MainWindow::layOut() {
         return;  // not measured yet
     }
     const int nonClient = nonClientHeight();
-    const int buttonHeight = getProperty(control(m_frame, kNewButton, "Push Button"), 7);
-    m_layout.stripTop = int16_t(getProperty(control(m_frame, kToolbarStrip, "Rectangle"), 7) + nonClient + 1);
+    const int buttonHeight = getProperty(control(m_frame, kNewButton, "Push Button"), prop::kHeight);
+    m_layout.stripTop =
+        int16_t(getProperty(control(m_frame, kToolbarStrip, "Rectangle"), prop::kHeight) + nonClient + 1);
     m_layout.buttonTop = int16_t(buttonHeight + nonClient + 10);
-    const int height = getProperty(m_frame, 7);
-    const int width = getProperty(m_frame, 6);
+    const int height = getProperty(m_frame, prop::kHeight);
+    const int width = getProperty(m_frame, prop::kWidth);
     const MainLayout& l = m_layout;
 
     WindowObject list = control(m_frame, kEventList, "Listbox");
-    setProperty(list, 7, int16_t(height - nonClient - l.listMarginV));
-    setProperty(list, 6, int16_t(width - l.listMarginH));
+    setProperty(list, prop::kHeight, int16_t(height - nonClient - l.listMarginV));
+    setProperty(list, prop::kWidth, int16_t(width - l.listMarginH));
     for (int id : kToolbar) {
-        setProperty(control(m_frame, id, "Push Button"), 5, int16_t(height - l.buttonTop));
+        setProperty(control(m_frame, id, "Push Button"), prop::kY, int16_t(height - l.buttonTop));
     }
     WindowObject strip = control(m_frame, kToolbarStrip, "Rectangle");
-    setProperty(strip, 5, int16_t(height - l.stripTop));
-    setProperty(strip, 4, 0);
-    setProperty(strip, 6, int16_t(width));
+    setProperty(strip, prop::kY, int16_t(height - l.stripTop));
+    setProperty(strip, prop::kX, 0);
+    setProperty(strip, prop::kWidth, int16_t(width));
     for (int id : {kDescriptionField, kDescriptionLabel}) {
-        setProperty(control(m_frame, id, ""), 5, int16_t(height - nonClient - l.descTop));
+        setProperty(control(m_frame, id, ""), prop::kY, int16_t(height - nonClient - l.descTop));
     }
     for (int id : {kOwnerField, kOwnerLabel}) {
-        setProperty(control(m_frame, id, ""), 5, int16_t(height - nonClient - l.ownerTop));
+        setProperty(control(m_frame, id, ""), prop::kY, int16_t(height - nonClient - l.ownerTop));
     }
-    setProperty(control(m_frame, kTotalLabel, "Static Text"), 4, int16_t(width - l.totalLabelRight));
-    setProperty(control(m_frame, kTotalField, "Entry Field"), 4, int16_t(width - l.totalFieldRight));
+    setProperty(control(m_frame, kTotalLabel, "Static Text"), prop::kX, int16_t(width - l.totalLabelRight));
+    setProperty(control(m_frame, kTotalField, "Entry Field"), prop::kX, int16_t(width - l.totalFieldRight));
 }
 
 void MainWindow::placeFrame() {
-    const int width = getProperty(m_frame, 6);
-    const int height = getProperty(m_frame, 7);
-    setProperty(m_frame, 4, int16_t((systemValue(SV_CXSCREEN) - width) / 2));
-    setProperty(m_frame, 5, int16_t((systemValue(SV_CYSCREEN) - height) / 2));
+    const int width = getProperty(m_frame, prop::kWidth);
+    const int height = getProperty(m_frame, prop::kHeight);
+    setProperty(m_frame, prop::kX, int16_t((systemValue(SV_CXSCREEN) - width) / 2));
+    setProperty(m_frame, prop::kY, int16_t((systemValue(SV_CYSCREEN) - height) / 2));
     const StoredWindowPosition stored = readWindowPosition(m_profile);
     if (stored.x)
-        setProperty(m_frame, 4, int16_t(*stored.x));
+        setProperty(m_frame, prop::kX, int16_t(*stored.x));
     if (stored.y)
-        setProperty(m_frame, 5, int16_t(*stored.y));
+        setProperty(m_frame, prop::kY, int16_t(*stored.y));
     if (stored.height)
-        setProperty(m_frame, 7, int16_t(*stored.height));
+        setProperty(m_frame, prop::kHeight, int16_t(*stored.height));
     if (stored.width)
-        setProperty(m_frame, 6, int16_t(*stored.width));
+        setProperty(m_frame, prop::kWidth, int16_t(*stored.width));
 }
 
 void MainWindow::applyDosMode() {
     const bool dos = m_state.settings.dosFormatMode == 1;
     setItemEnabled(kDuvoExportItem, !dos);
-    setProperty(control(m_frame, kDosModeItem, "Menu Bar"), 20, dos);
+    setProperty(control(m_frame, kDosModeItem, "Menu Bar"), prop::kItemChecked, dos);
     setItemEnabled(kSchedulerMenu, !dos);
 }
 
@@ -320,7 +322,7 @@ void MainWindow::onExit() {
 }
 
 void MainWindow::onSwitchDosMode() {
-    const bool on = getProperty(control(m_frame, kDosModeItem, "Menu Bar"), 20) != 0;
+    const bool on = getProperty(control(m_frame, kDosModeItem, "Menu Bar"), prop::kItemChecked) != 0;
     if (showMessage(m_user, m_catalogue, on ? kMsgDosModeOff : kMsgDosModeOn) != Answer::Yes) {
         return;
     }
@@ -334,8 +336,8 @@ void MainWindow::onViewSavedEvents() {
 }
 
 void MainWindow::onSaveWindowPosition() {
-    const WindowPosition position{getProperty(m_frame, 4), getProperty(m_frame, 5), getProperty(m_frame, 7),
-                                  getProperty(m_frame, 6)};
+    const WindowPosition position{getProperty(m_frame, prop::kX), getProperty(m_frame, prop::kY),
+                                  getProperty(m_frame, prop::kHeight), getProperty(m_frame, prop::kWidth)};
     writeWindowPosition(m_state.settings, position, m_profile);
 }
 

@@ -5,14 +5,7 @@ namespace kestal {
 
 namespace {
 
-// The numbered properties the dialogs use.
-constexpr int kX = 4;
-constexpr int kY = 5;
-constexpr int kWidth = 6;
-constexpr int kHeight = 7;
-constexpr int kVisible = 11;
-constexpr int kEnabled = 12;
-constexpr int kCheckState = 15;
+using namespace prop;
 
 WindowRect rectOf(const WindowObject& w) {
     return {getProperty(w, kX), getProperty(w, kY), getProperty(w, kWidth), getProperty(w, kHeight)};

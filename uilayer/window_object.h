@@ -135,6 +135,19 @@ uint32_t sendMessage(WindowObject& object, const Message& message);
 // it (with the command's id, or 2), the rest is ignored.
 uint32_t defaultProcedure(WindowObject& self, const Message& message);
 
+// The property numbers the program's windows use: the generic ones (positions in pixels, origin
+// at the parent's lower left) and the class properties of buttons and menu items.
+namespace prop {
+constexpr int kX = 4;
+constexpr int kY = 5;
+constexpr int kWidth = 6;
+constexpr int kHeight = 7;
+constexpr int kVisible = 11;
+constexpr int kEnabled = 12;
+constexpr int kCheckState = 15;   // a button's check mark
+constexpr int kItemChecked = 20;  // a menu item's check mark
+}  // namespace prop
+
 int16_t getProperty(const WindowObject& handle, int number);
 void setProperty(const WindowObject& handle, int number, int16_t value);
 std::string getText(const WindowObject& handle);
