@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Time from starting the real kestal with a 500-event database to its main window on screen,
 # under a virtual X server; the window is filled before it is shown. Prints one line per run.
-# Usage: bench/startup_time.sh [RUNS]   (after a build; uses build/shell/kestal)
+# Usage: bench/startup_time.sh [RUNS]   (after a build; uses build/app/kestal)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 runs=${1:-10}
@@ -12,7 +12,7 @@ cat >"$work/run.sh" <<RUN
 export XDG_CONFIG_HOME="$work/config"
 for i in \$(seq 1 $runs); do
     start=\$(date +%s%N)
-    "$here/build/shell/kestal" "$work/events.CAL" &
+    "$here/build/app/kestal" "$work/events.CAL" &
     pid=\$!
     until xdotool search --onlyvisible --name "Vortane Kestal 1.05" >/dev/null 2>&1; do :; done
     end=\$(date +%s%N)
