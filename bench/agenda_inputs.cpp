@@ -86,7 +86,10 @@ std::string calcurseLine(const EventRecord& e, const Date& around) {
             repeat = "{1M} ";
             break;
         case 'R':
-            repeat = "{" + std::to_string(e.recurDays) + "D} ";
+            // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of "{" + a temporary.
+            repeat = '{';
+            repeat += std::to_string(e.recurDays);
+            repeat += "D} ";
             break;
         default:
             break;

@@ -30,8 +30,6 @@
 namespace kestal::cli {
 namespace {
 
-constexpr std::string_view kBootUsage = "boot [FILE] [--force] [--yes|--no]";
-
 bool isYes(std::string_view line) {
     line = trimBlanks(line);
     return line == "y" || line == "Y" || line == "yes" || line == "Yes" || line == "YES";
@@ -91,7 +89,7 @@ int runBoot(Context& context, Arguments& args) {
     const bool no = args.flag("--no");
     const auto file = args.positional();
     if (args.bad() || (yes && no)) {
-        return usageError(context, kBootUsage);
+        return usageError(context, args, "--yes and --no go one at a time");
     }
     std::optional<bool> answer;
     if (yes || no) {

@@ -12,20 +12,20 @@
 namespace kestal::cli {
 namespace {
 
-constexpr std::string_view kListUsage = "list FILE";
-constexpr std::string_view kInfoUsage = "info FILE";
-constexpr std::string_view kConvertUsage = "convert FILE OUT --version 8|10";
-constexpr std::string_view kSampleUsage = "sample OUT [--events N]";
-
 // The exit status of a command that has shown what a load read.
-int loadStatus(int16_t result) { return result < 0 ? kExitLoadFailed : kExitOk; }
+int loadStatus(int16_t result) {
+    return result < 0 ? kExitLoadFailed : kExitOk;
+}
 
 }  // namespace
 
 int runList(Context& context, Arguments& args) {
-    const auto file = args.positional();
-    if (!file || args.bad()) {
-        return usageError(context, kListUsage);
+    const auto file = databaseArgument(context, args);
+    if (!file) {
+        return kExitUsage;
+    }
+    if (args.bad()) {
+        return usageError(context, args.problem());
     }
     auto database = std::make_unique<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database);
@@ -39,9 +39,12 @@ int runList(Context& context, Arguments& args) {
 }
 
 int runInfo(Context& context, Arguments& args) {
-    const auto file = args.positional();
-    if (!file || args.bad()) {
-        return usageError(context, kInfoUsage);
+    const auto file = databaseArgument(context, args);
+    if (!file) {
+        return kExitUsage;
+    }
+    if (args.bad()) {
+        return usageError(context, args.problem());
     }
     auto database = std::make_unique<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database);
@@ -55,18 +58,25 @@ int runInfo(Context& context, Arguments& args) {
 
 int runConvert(Context& context, Arguments& args) {
     const auto version = args.option("--version");
-    const auto file = args.positional();
-    const auto out = args.positional();
-    if (!file || !out || !version || (*version != "8" && *version != "10") || args.bad()) {
-        return usageError(context, kConvertUsage);
+    const auto named = databaseAndArgument(context, args, "OUT");
+    if (!named) {
+        return kExitUsage;
+    }
+    const std::string& file = named->file;
+    const std::string& out = named->argument;
+    if (!version) {
+        return usageError(context, "--version 8 or --version 10 is missing");
+    }
+    if (*version != "8" && *version != "10") {
+        return usageError(context, "--version takes 8 or 10, not '" + *version + "'");
     }
     auto database = std::make_unique<EventDatabase>();
-    const int16_t result = loadForCommand(context, *file, *database);
+    const int16_t result = loadForCommand(context, file, *database);
     // A file that could not be opened or is of a newer version holds nothing worth writing.
     if (result == kLoadCannotOpen || result == kLoadNewerVersion) {
         return kExitLoadFailed;
     }
-    if (!saveForCommand(context, *out, *database, *version == "8" ? kDosFileVersion : kCurrentFileVersion)) {
+    if (!saveForCommand(context, out, *database, *version == "8" ? kDosFileVersion : kCurrentFileVersion)) {
         return kExitSaveFailed;
     }
     return loadStatus(result);
@@ -79,11 +89,12 @@ int runSample(Context& context, Arguments& args) {
     if (count) {
         const auto [end, ec] = std::from_chars(count->data(), count->data() + count->size(), events);
         if (ec != std::errc() || end != count->data() + count->size() || events < 0 || events > kMaxEvents) {
-            return usageError(context, kSampleUsage);
+            return usageError(
+                context, "--events takes a number from 0 to " + std::to_string(kMaxEvents) + ", not '" + *count + "'");
         }
     }
     if (!out || args.bad()) {
-        return usageError(context, kSampleUsage);
+        return usageError(context, args, "OUT is missing");
     }
     auto database = std::make_unique<EventDatabase>();
     makeSampleDatabase(*database, events, context.clock.today());

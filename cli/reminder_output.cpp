@@ -22,7 +22,8 @@ void writeReminders(std::ostream& out, const WaitingList& list, const EventTable
     ReminderText reminder;
     for (int k = 0; k < list.count; ++k) {
         composeReminder(k, list.entries[static_cast<size_t>(k)].eventIndex, list, events, format, reminder);
-        for (const auto* line : {&reminder.headingLine, &reminder.whenLine, &reminder.descriptionLine, &reminder.noteLine}) {
+        for (const auto* line :
+             {&reminder.headingLine, &reminder.whenLine, &reminder.descriptionLine, &reminder.noteLine}) {
             text += toUtf8(dropTrailingBlanks(readField(*line)));
             text += '\n';
         }

@@ -211,8 +211,8 @@ TEST_F(BootCommand, FailuresHaveTheirOwnStatus) {
     };
     const Case cases[] = {
         {"missing file", {"boot", m_dir.file("missing.CAL")}, 3, "Error Loading Records(CAL)!\nload result -1\n"},
-        {"both answers", {"boot", m_file, "--yes", "--no"}, 2, "usage: kestal-cli boot"},
-        {"two files", {"boot", m_file, m_file}, 2, "usage: kestal-cli boot"},
+        {"both answers", {"boot", m_file, "--yes", "--no"}, 2, "kestal-cli boot: --yes and --no go one at a time"},
+        {"two files", {"boot", m_file, m_file}, 2, "kestal-cli boot: unexpected argument"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
