@@ -86,10 +86,7 @@ std::string calcurseLine(const EventRecord& e, const Date& around) {
             repeat = "{1M} ";
             break;
         case 'R':
-            // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of "{" + a temporary.
-            repeat = '{';
-            repeat += std::to_string(e.recurDays);
-            repeat += "D} ";
+            repeat = "{" + std::to_string(e.recurDays) + "D} ";
             break;
         default:
             break;

@@ -23,14 +23,13 @@ struct SampleEvent {
     int endHour, endMinute;
     char endMarker;
     int duration;
-    int yearsAgo;                      // yearly events: the first year; -1 for none
+    int yearsAgo;  // yearly events: the first year; -1 for none
     int fixedDay = 0, fixedMonth = 0;  // a day of the year that does not move with today
 };
 
 constexpr std::array<SampleEvent, 20> kSamples{{
     {PeriodCode::Yearly, EventTypeCode::Birthday, "Anna's birthday", 3, 7, 0, 0, ' ', 0, 0, ' ', 1, 30},
-    {PeriodCode::Yearly, EventTypeCode::WeddingAnniversary, "Tom and Eva's wedding", 10, 14, 0, 0, ' ', 0, 0, ' ', 1,
-     10},
+    {PeriodCode::Yearly, EventTypeCode::WeddingAnniversary, "Tom and Eva's wedding", 10, 14, 0, 0, ' ', 0, 0, ' ', 1, 10},
     {PeriodCode::Yearly, EventTypeCode::DeathMemorial, "Grandfather", 40, 5, 0, 0, ' ', 0, 0, ' ', 1, 20},
     {PeriodCode::OnceOff, EventTypeCode::Meeting, "Project meeting", 1, 2, 10, 0, 'a', 11, 30, 'a', 1, -1},
     {PeriodCode::OnceOff, EventTypeCode::Appointment, "Dentist", 5, 3, 9, 15, 'a', 0, 0, ' ', 1, -1},
@@ -64,8 +63,8 @@ EventRecord makeEvent(const SampleEvent& s, int round, const Date& around) {
             r.month = static_cast<int16_t>((dayOfWeek(when) + round) % 7 + 1);
             break;
         case PeriodCode::SpecialMonthly:
-            r.day = static_cast<int16_t>(round % 4 + 2);          // the 2nd .. 5th
-            r.month = static_cast<int16_t>((round + 2) % 7 + 1);  // weekday, 1 = Sunday
+            r.day = static_cast<int16_t>(round % 4 + 2);               // the 2nd .. 5th
+            r.month = static_cast<int16_t>((round + 2) % 7 + 1);       // weekday, 1 = Sunday
             break;
         case PeriodCode::Monthly:
             r.day = static_cast<int16_t>((when.day + round) % 28 + 1);
@@ -110,13 +109,8 @@ ProgramRecord makeProgram(int index) {
                                                        "Check mail (demo)"};
     storeTerminated(p.fileName, "/bin/true");
     storeTerminated(p.parameters, "--demo \"scheduled program\"");
-    std::string description(descriptions[static_cast<size_t>(index) % 3]);
-    if (index >= 3) {
-        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) of " " + a temporary.
-        description += ' ';
-        description += std::to_string(index + 1);
-    }
-    storeTerminated(p.description, description);
+    storeTerminated(p.description, std::string(descriptions[static_cast<size_t>(index) % 3]) +
+                                       (index >= 3 ? " " + std::to_string(index + 1) : ""));
     p.postponeOption = static_cast<int16_t>(index % 2 == 0 ? 1 : 0);
     p.cyclePeriod = static_cast<int16_t>(index % 3 == 0 ? 7 : 1 + index % 5);
     p.checkCount = 1;
@@ -129,8 +123,8 @@ ProgramRecord makeProgram(int index) {
 void makeSampleDatabase(EventDatabase& database, int eventCount, const Date& around, int programCount) {
     const int events = std::clamp(eventCount, 0, kMaxEvents);
     for (int i = 0; i < events; ++i) {
-        database.events.slots[static_cast<size_t>(i)] = makeEvent(kSamples[static_cast<size_t>(i) % kSamples.size()],
-                                                                  i / static_cast<int>(kSamples.size()), around);
+        database.events.slots[static_cast<size_t>(i)] =
+            makeEvent(kSamples[static_cast<size_t>(i) % kSamples.size()], i / static_cast<int>(kSamples.size()), around);
     }
     database.events.eventCount = static_cast<int16_t>(events);
     const int programs = std::clamp(programCount, 0, kMaxPrograms);
