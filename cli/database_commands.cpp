@@ -7,6 +7,7 @@
 #include "core/codepage.h"
 #include "core/event_file.h"
 #include "core/text_field.h"
+#include "core/zeroed.h"
 #include "shell/sample_database.h"
 
 namespace kestal::cli {
@@ -27,7 +28,7 @@ int runList(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    auto database = std::make_unique<EventDatabase>();
+    auto database = makeZeroed<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database);
     std::string text;
     for (int i = 0; i < database->events.eventCount; ++i) {
@@ -46,7 +47,7 @@ int runInfo(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    auto database = std::make_unique<EventDatabase>();
+    auto database = makeZeroed<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database);
     const auto shown = [](const auto& field) { return toUtf8(dropTrailingBlanks(readField(field))); };
     context.out << "Description: " << shown(database->info.description) << '\n'
@@ -70,7 +71,7 @@ int runConvert(Context& context, Arguments& args) {
     if (*version != "8" && *version != "10") {
         return usageError(context, "--version takes 8 or 10, not '" + *version + "'");
     }
-    auto database = std::make_unique<EventDatabase>();
+    auto database = makeZeroed<EventDatabase>();
     const int16_t result = loadForCommand(context, file, *database);
     // A file that could not be opened or is of a newer version holds nothing worth writing.
     if (result == kLoadCannotOpen || result == kLoadNewerVersion) {
@@ -96,7 +97,7 @@ int runSample(Context& context, Arguments& args) {
     if (!out || args.bad()) {
         return usageError(context, args, "OUT is missing");
     }
-    auto database = std::make_unique<EventDatabase>();
+    auto database = makeZeroed<EventDatabase>();
     makeSampleDatabase(*database, events, context.clock.today());
     return saveForCommand(context, *out, *database, kCurrentFileVersion) ? kExitOk : kExitSaveFailed;
 }

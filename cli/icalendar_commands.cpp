@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "core/event_file.h"
+#include "core/zeroed.h"
 #include "export/icalendar_export.h"
 
 namespace kestal::cli {
@@ -20,7 +21,7 @@ int runExportIcs(Context& context, Arguments& args) {
         return kExitUsage;
     }
     const std::string& out = named->argument;
-    auto database = std::make_unique<EventDatabase>();
+    auto database = makeZeroed<EventDatabase>();
     const int16_t result = loadForCommand(context, named->file, *database);
     if (result == kLoadCannotOpen || result == kLoadNewerVersion) {
         return kExitLoadFailed;

@@ -10,6 +10,7 @@
 #include "core/event_file.h"
 #include "core/list_operations.h"
 #include "core/statistics.h"
+#include "core/zeroed.h"
 #include "export/comma_export.h"
 #include "export/duvo_export.h"
 #include "reminders/expiry.h"
@@ -65,7 +66,7 @@ int runExport(Context& context, Arguments& args) {
         return kExitUsage;
     }
     const std::string& out = named->argument;
-    auto database = std::make_unique<EventDatabase>();
+    auto database = makeZeroed<EventDatabase>();
     const int16_t result = loadForCommand(context, named->file, *database);
     if (result == kLoadCannotOpen || result == kLoadNewerVersion) {
         return kExitLoadFailed;
@@ -129,7 +130,7 @@ int runSort(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    auto database = std::make_unique<EventDatabase>();
+    auto database = makeZeroed<EventDatabase>();
     if (loadForCommand(context, *file, *database) < 0) {
         return kExitLoadFailed;
     }
@@ -146,7 +147,7 @@ int runFind(Context& context, Arguments& args) {
     if (!named) {
         return kExitUsage;
     }
-    auto database = std::make_unique<EventDatabase>();
+    auto database = makeZeroed<EventDatabase>();
     const int16_t result = loadForCommand(context, named->file, *database);
     SearchState search{named->argument, -1};
     std::string found;
@@ -170,7 +171,7 @@ int runStats(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    auto database = std::make_unique<EventDatabase>();
+    auto database = makeZeroed<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database);
     std::string text;
     for (const StatisticsRow& row : statisticsRows(countStatistics(database->events, database->programs))) {

@@ -24,7 +24,7 @@ void writeReminders(std::ostream& out, const WaitingList& list, const EventTable
         composeReminder(k, list.entries[static_cast<size_t>(k)].eventIndex, list, events, format, reminder);
         for (const auto* line :
              {&reminder.headingLine, &reminder.whenLine, &reminder.descriptionLine, &reminder.noteLine}) {
-            text += toUtf8(dropTrailingBlanks(readField(*line)));
+            appendUtf8(text, dropTrailingBlanks(fieldView(*line)));
             text += '\n';
         }
         text += '\n';

@@ -6,8 +6,12 @@
 namespace kestal {
 
 std::string readField(std::span<const char> field) {
+    return std::string(fieldView(field));
+}
+
+std::string_view fieldView(std::span<const char> field) {
     const auto end = std::find(field.begin(), field.end(), '\0');
-    return std::string(field.begin(), end);
+    return std::string_view(field.data(), static_cast<size_t>(end - field.begin()));
 }
 
 void storeTerminated(std::span<char> field, std::string_view text) {
