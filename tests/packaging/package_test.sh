@@ -55,7 +55,9 @@ env -u DISPLAY "$root/usr/bin/kestal" --help | grep -q '^Usage: kestal' || fail 
 # The iCalendar helper is found in the installed layout, not beside kestal-cli.
 "$cli" export ics "$work/demo.CAL" "$work/demo.ics" || fail "kestal-cli export ics"
 grep -q '^BEGIN:VEVENT' "$work/demo.ics" || fail "the iCalendar export holds no events"
-ldd "$cli" | grep -Eq 'libical|libicu|libstdc' && fail "kestal-cli loads more than the C library: $(ldd "$cli")"
+# kestal-cli is small and quick to start: no shared library but (at most) the C library.
+needed=$(readelf -d "$cli" | grep NEEDED | grep -v 'libc\.so\.6' || true)
+[ -z "$needed" ] || fail "kestal-cli needs shared libraries: $needed"
 file -L "$cli" | grep -q 'stripped' && ! file -L "$cli" | grep -q 'not stripped' || fail "kestal-cli is not stripped"
 size=$(stat -c %s "$cli")
 echo "kestal-cli: $size bytes"
