@@ -74,6 +74,17 @@ cp "$root/usr/share/mime/packages/kestal.xml" "$work/mime/packages/"
 XDG_DATA_DIRS="$work" update-mime-database "$work/mime" >/dev/null || fail "update-mime-database"
 grep -q 'application/x-kestal-database' "$work/mime/magic" || fail "the file type has no magic"
 grep -q 'application/x-kestal-database' "$work/mime/globs2" || fail "the file type has no name pattern"
+# What the desktop makes of files: a database by its first bytes whatever its name, and by name.
+"$cli" convert "$work/demo.CAL" "$work/renamed.dat" --version 8 >/dev/null
+cp "$work/demo.CAL" "$work/no-extension"
+echo "U is not enough" >"$work/text.CAL.txt"
+for file in demo.CAL renamed.dat no-extension text.CAL.txt; do
+    type=$(XDG_DATA_DIRS="$work:/usr/share" gio info -a standard::content-type "$work/$file" |
+        sed -n 's/.*content-type: //p')
+    expected=application/x-kestal-database
+    [ "$file" = text.CAL.txt ] && expected=text/plain
+    [ "$type" = "$expected" ] || fail "$file is taken as $type, not $expected"
+done
 bash -n "$root/usr/share/bash-completion/completions/kestal-cli" || fail "the bash completion does not parse"
 
 echo "== lintian"
