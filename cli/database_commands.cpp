@@ -7,7 +7,6 @@
 #include "core/codepage.h"
 #include "core/event_file.h"
 #include "core/text_field.h"
-#include "core/zeroed.h"
 #include "shell/sample_database.h"
 
 namespace kestal::cli {
@@ -28,7 +27,7 @@ int runList(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    auto database = makeZeroed<EventDatabase>();
+    auto database = std::make_unique<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database);
     std::string text;
     for (int i = 0; i < database->events.eventCount; ++i) {
@@ -47,7 +46,7 @@ int runInfo(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    auto database = makeZeroed<EventDatabase>();
+    auto database = std::make_unique<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database);
     const auto shown = [](const auto& field) { return toUtf8(dropTrailingBlanks(readField(field))); };
     context.out << "Description: " << shown(database->info.description) << '\n'
@@ -71,7 +70,7 @@ int runConvert(Context& context, Arguments& args) {
     if (*version != "8" && *version != "10") {
         return usageError(context, "--version takes 8 or 10, not '" + *version + "'");
     }
-    auto database = makeZeroed<EventDatabase>();
+    auto database = std::make_unique<EventDatabase>();
     const int16_t result = loadForCommand(context, file, *database);
     // A file that could not be opened or is of a newer version holds nothing worth writing.
     if (result == kLoadCannotOpen || result == kLoadNewerVersion) {
@@ -97,7 +96,7 @@ int runSample(Context& context, Arguments& args) {
     if (!out || args.bad()) {
         return usageError(context, args, "OUT is missing");
     }
-    auto database = makeZeroed<EventDatabase>();
+    auto database = std::make_unique<EventDatabase>();
     makeSampleDatabase(*database, events, context.clock.today());
     return saveForCommand(context, *out, *database, kCurrentFileVersion) ? kExitOk : kExitSaveFailed;
 }

@@ -6,7 +6,6 @@
 #include <ostream>
 
 #include "core/event_file.h"
-#include "core/zeroed.h"
 #include "export/icalendar_export.h"
 
 namespace kestal::cli {
@@ -21,7 +20,7 @@ int runExportIcs(Context& context, Arguments& args) {
         return kExitUsage;
     }
     const std::string& out = named->argument;
-    auto database = makeZeroed<EventDatabase>();
+    auto database = std::make_unique<EventDatabase>();
     const int16_t result = loadForCommand(context, named->file, *database);
     if (result == kLoadCannotOpen || result == kLoadNewerVersion) {
         return kExitLoadFailed;

@@ -10,7 +10,6 @@
 #include "core/event_file.h"
 #include "core/list_operations.h"
 #include "core/statistics.h"
-#include "core/zeroed.h"
 #include "export/comma_export.h"
 #include "export/duvo_export.h"
 #include "reminders/expiry.h"
@@ -66,7 +65,7 @@ int runExport(Context& context, Arguments& args) {
         return kExitUsage;
     }
     const std::string& out = named->argument;
-    auto database = makeZeroed<EventDatabase>();
+    auto database = std::make_unique<EventDatabase>();
     const int16_t result = loadForCommand(context, named->file, *database);
     if (result == kLoadCannotOpen || result == kLoadNewerVersion) {
         return kExitLoadFailed;
@@ -130,7 +129,7 @@ int runSort(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    auto database = makeZeroed<EventDatabase>();
+    auto database = std::make_unique<EventDatabase>();
     if (loadForCommand(context, *file, *database) < 0) {
         return kExitLoadFailed;
     }
@@ -147,7 +146,7 @@ int runFind(Context& context, Arguments& args) {
     if (!named) {
         return kExitUsage;
     }
-    auto database = makeZeroed<EventDatabase>();
+    auto database = std::make_unique<EventDatabase>();
     const int16_t result = loadForCommand(context, named->file, *database);
     SearchState search{named->argument, -1};
     std::string found;
@@ -171,7 +170,7 @@ int runStats(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    auto database = makeZeroed<EventDatabase>();
+    auto database = std::make_unique<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database);
     std::string text;
     for (const StatisticsRow& row : statisticsRows(countStatistics(database->events, database->programs))) {

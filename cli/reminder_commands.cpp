@@ -13,7 +13,6 @@
 #include "core/codepage.h"
 #include "core/event_file.h"
 #include "core/text_field.h"
-#include "core/zeroed.h"
 #include "reminders/calendar_marks.h"
 #include "reminders/occurrence_engine.h"
 #include "reminders/reminder_text.h"
@@ -111,12 +110,12 @@ int runAgenda(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    auto database = makeZeroed<EventDatabase>();
+    auto database = std::make_unique<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database);
     if (nothingRead(result)) {
         return kExitLoadFailed;
     }
-    auto list = makeZeroed<WaitingList>();
+    auto list = std::make_unique<WaitingList>();
     StreamReporter reporter(context.err);
     const int16_t count = findWaitingEvents(todayOnly ? 1 : 0, *asked, database->events, *list, reporter);
     if (count == 0 && result >= 0) {
@@ -156,7 +155,7 @@ int runCalendar(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    auto database = makeZeroed<EventDatabase>();
+    auto database = std::make_unique<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database);
     if (nothingRead(result)) {
         return kExitLoadFailed;
