@@ -4,15 +4,15 @@
 # iCalendar commands through their helper program, and a left-out FILE.
 # Usage: command_line_test.sh KESTAL_CLI [KESTAL]   (KESTAL: checked when given)
 set -uo pipefail
-cli=$1
-kestal=${2:-}
+cli=$(readlink -f "$1")
+kestal=${2:+$(readlink -f "$2")}
+version=$(sed -n 's/^project(Kestal VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$work/runtime"
 cd "$work"
 "$cli" sample demo.CAL >/dev/null || { echo "FAIL: sample"; exit 1; }
-version=$(sed -n 's/^project(Kestal VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
 failed=0
 
 # check NAME STATUS OUT_PATTERN ERR_PATTERN -- COMMAND...: the status, and both streams matched
@@ -45,6 +45,11 @@ check "help COMMAND" 0 "^Usage: kestal-cli find \[FILE\] TEXT\n" "" -- "$cli" he
 check "COMMAND --help" 0 "^Usage: kestal-cli calendar \[FILE\] " "" -- "$cli" calendar --help
 check "COMMAND -h after arguments" 0 "^Usage: kestal-cli list " "" -- "$cli" list demo.CAL -h
 check "help export ics" 0 "^Usage: kestal-cli export ics \[FILE\] OUT\n" "" -- "$cli" export ics --help
+# Each command's own usage, through both ways of asking for it.
+for command in $("$cli" --help | sed -n 's/^  \([a-z]\+\)\( .*\)\?$/\1/p'); do
+    check "help $command" 0 "^Usage: kestal-cli $command( |\n)" "" -- "$cli" help "$command"
+    check "$command --help" 0 "^Usage: kestal-cli $command( |\n)" "" -- "$cli" "$command" --help
+done
 check "no command" 2 "" "$(usage kestal-cli "no COMMAND given")" -- "$cli"
 check "unknown command" 2 "" "$(usage kestal-cli "unknown command 'frobnicate'")" -- "$cli" frobnicate
 check "help of an unknown command" 2 "" "$(usage kestal-cli "unknown command 'nope'")" -- "$cli" help nope

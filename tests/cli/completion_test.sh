@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kestal-cli's bash completion: what a Tab offers after each kind of word.
-# Usage: completion_test.sh COMPLETION_SCRIPT   (skipped, status 77, without bash-completion)
+# Usage: completion_test.sh COMPLETION_SCRIPT KESTAL_CLI   (skipped, status 77, without bash-completion)
 script=$1
+cli=$2
 [ -f /usr/share/bash-completion/bash_completion ] || { echo "bash-completion is missing"; exit 77; }
 # shellcheck disable=SC1091
 source /usr/share/bash-completion/bash_completion
@@ -34,5 +35,8 @@ check "kestal-cli agenda --" "--date --help --today-only"
 check "kestal-cli convert demo.CAL x --version " "10 8"
 check "kestal-cli help st" "stats"
 check "kestal-cli boot --" "--force --help --no --yes"
+# Every command that kestal-cli lists, and no other, is offered.
+listed=$("$cli" --help | sed -n 's/^  \([a-z]\+\) .*/\1/p; s/^  \([a-z]\+\)$/\1/p' | sort | xargs)
+check "kestal-cli " "$(printf '%s\n' $listed --date-order --date-separator --help --version help | sort | xargs)"
 [ "$failed" -eq 0 ] && echo PASS
 exit "$failed"
