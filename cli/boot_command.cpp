@@ -12,7 +12,7 @@
 // event file did not load, 4 when it could not be saved.
 #include <unistd.h>
 
-#include <iostream>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +29,21 @@
 
 namespace kestal::cli {
 namespace {
+
+// One line typed on the terminal, without its end; false at the end of the input.
+bool readLine(int fd, std::string& line) {
+    char c = 0;
+    ssize_t got = 0;
+    while ((got = ::read(fd, &c, 1)) == 1 || (got < 0 && errno == EINTR)) {
+        if (got == 1 && c == '\n') {
+            return true;
+        }
+        if (got == 1) {
+            line += c;
+        }
+    }
+    return !line.empty();
+}
 
 bool isYes(std::string_view line) {
     line = trimBlanks(line);
@@ -59,7 +74,7 @@ public:
         } else if (m_canAsk) {
             m_context.out.flush();
             std::string line;
-            if (std::getline(std::cin, line)) {
+            if (readLine(STDIN_FILENO, line)) {
                 yes = isYes(line);
             } else {
                 m_context.out << '\n';

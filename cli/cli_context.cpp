@@ -2,7 +2,6 @@
 #include "cli/cli_context.h"
 
 #include <charconv>
-#include <ostream>
 
 #include "core/event_file.h"
 #include "shell/profile.h"

@@ -2,12 +2,12 @@
 // the small helpers that make the commands answer alike (usage errors, load and save failures).
 #pragma once
 
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/text_output.h"
 #include "core/atomic_file.h"
 #include "core/date_format.h"
 #include "core/dates.h"
@@ -27,8 +27,8 @@ constexpr int kExitMissingPart = 5;  // the iCalendar helper program is not inst
 struct Context {
     DateFormat format;
     const Clock& clock;
-    std::ostream& out;
-    std::ostream& err;
+    TextOutput& out;
+    TextOutput& err;
     bool outIsTerminal = false;
     std::string_view program = "kestal-cli";  // names the program in messages
     std::string_view command = {};            // the command that runs, for its usage errors
@@ -37,11 +37,11 @@ struct Context {
 // Prints reports to standard error, one line each.
 class StreamReporter final : public Reporter {
 public:
-    explicit StreamReporter(std::ostream& err) : m_err(err) {}
+    explicit StreamReporter(TextOutput& err) : m_err(err) {}
     void error(std::string_view message) override;
 
 private:
-    std::ostream& m_err;
+    TextOutput& m_err;
 };
 
 // The arguments of one command, taken from the front: positional values and "--name value"

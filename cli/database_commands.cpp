@@ -1,7 +1,6 @@
 // The commands that show, convert and create whole databases: list, info, convert, sample.
 #include <charconv>
 #include <memory>
-#include <ostream>
 
 #include "cli/commands.h"
 #include "core/codepage.h"

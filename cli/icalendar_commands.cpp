@@ -3,7 +3,6 @@
 
 #include <ctime>
 #include <memory>
-#include <ostream>
 
 #include "core/event_file.h"
 #include "export/icalendar_export.h"

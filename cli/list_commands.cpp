@@ -1,7 +1,6 @@
 // The commands that work on the event list and its figures: export, expire, sort, find, stats
 // and datecalc.
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 

@@ -7,7 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <span>
 #include <string>
 
@@ -64,9 +63,8 @@ constexpr std::string_view kDescription =
 // Runs the iCalendar helper in place of this process, with the same command line.
 int runIcalendarProgram(int, char** argv) {
     const std::string helper = programHelperFile(kIcalendarProgram);
-    std::cout.flush();
     ::execv(helper.c_str(), argv);
-    std::cerr << "kestal-cli: cannot start " << helper << ": " << std::strerror(errno) << '\n';
+    TextOutput(STDERR_FILENO) << "kestal-cli: cannot start " << helper << ": " << std::strerror(errno) << '\n';
     return kExitMissingPart;
 }
 

@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,8 @@ bool isHelpOption(std::string_view arg) {
 
 // A usage error of the program itself: one line, then status 2.
 int programUsageError(const Program& program, std::string_view what) {
-    std::cerr << program.name << ": " << what << " (see '" << program.name << " --help')\n";
+    TextOutput err(STDERR_FILENO);
+    err << program.name << ": " << what << " (see '" << program.name << " --help')\n";
     return kExitUsage;
 }
 
@@ -72,7 +72,7 @@ const Command* findCommand(const Program& program, std::string_view name) {
 
 int handOver(const Program& program, int argc, char** argv) {
     if (program.handOver == nullptr) {
-        std::cerr << program.name << ": this program has no other part to run the command\n";
+        TextOutput(STDERR_FILENO) << program.name << ": this program has no other part to run the command\n";
         return kExitMissingPart;
     }
     return program.handOver(argc, argv);
@@ -116,6 +116,8 @@ std::string commandHelp(const Program& program, const Command& command) {
 
 int runProgram(const Program& program, int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
+    TextOutput out(STDOUT_FILENO);
+    TextOutput err(STDERR_FILENO, true);
     NationalSettings national = readNationalSettings(Profile(Profile::defaultPath()), nationalSettingsFromLocale());
     if (const std::string wrong = readDateOptions(args, national); !wrong.empty()) {
         return programUsageError(program, wrong);
@@ -128,8 +130,8 @@ int runProgram(const Program& program, int argc, char** argv) {
         if (args.size() > 1) {
             return programUsageError(program, "'" + std::string(args[1]) + "' after " + std::string(first));
         }
-        std::cout << (first == "--version" ? std::string(program.name) + ' ' + std::string(programVersion()) + '\n'
-                                           : programHelp(program));
+        out << (first == "--version" ? std::string(program.name) + ' ' + std::string(programVersion()) + '\n'
+                                     : programHelp(program));
         return kExitOk;
     }
     if (first == "help") {
@@ -137,7 +139,7 @@ int runProgram(const Program& program, int argc, char** argv) {
             return programUsageError(program, "help takes one COMMAND");
         }
         if (args.size() == 1) {
-            std::cout << programHelp(program);
+            out << programHelp(program);
             return kExitOk;
         }
         const Command* command = findCommand(program, args[1]);
@@ -147,7 +149,7 @@ int runProgram(const Program& program, int argc, char** argv) {
         if (command->run == nullptr) {
             return handOver(program, argc, argv);
         }
-        std::cout << commandHelp(program, *command);
+        out << commandHelp(program, *command);
         return kExitOk;
     }
     if (first.starts_with('-')) {
@@ -163,12 +165,12 @@ int runProgram(const Program& program, int argc, char** argv) {
     }
     for (const std::string_view arg : rest) {
         if (isHelpOption(arg)) {
-            std::cout << commandHelp(program, *command);
+            out << commandHelp(program, *command);
             return kExitOk;
         }
     }
     const SystemClock clock;
-    Context context{DateFormat::fromNational(national.iDate, national.sDate), clock, std::cout, std::cerr,
+    Context context{DateFormat::fromNational(national.iDate, national.sDate), clock, out, err,
                     ::isatty(STDOUT_FILENO) == 1};
     context.program = program.name;
     context.command = command->name;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <ostream>
 
 #include "cli/commands.h"
 #include "cli/reminder_output.h"

@@ -3,14 +3,13 @@
 // them this way.
 #pragma once
 
-#include <iosfwd>
-
+#include "cli/text_output.h"
 #include "core/date_format.h"
 #include "core/tables.h"
 #include "reminders/waiting_list.h"
 
 namespace kestal::cli {
 
-void writeReminders(std::ostream& out, const WaitingList& list, const EventTable& events, const DateFormat& format);
+void writeReminders(TextOutput& out, const WaitingList& list, const EventTable& events, const DateFormat& format);
 
 }  // namespace kestal::cli

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 
 #include "cli/commands.h"
 #include "core/event_file.h"
@@ -43,7 +42,7 @@ protected:
 
     test::TempDir dir;
     FixedClock clock{Date{22, 12, 2026}};
-    std::ostringstream out, err;
+    TextOutput out, err;
     Context context{DateFormat::fromNational(1, "."), clock, out, err, false};
     std::vector<std::string> storage;
 };

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,8 +72,8 @@ protected:
 
     test::TempDir m_dir;
     FixedClock m_clock{Date{10, 3, 1997}};
-    std::ostringstream m_out;
-    std::ostringstream m_err;
+    TextOutput m_out;
+    TextOutput m_err;
     std::vector<std::string> m_args;
 };
 

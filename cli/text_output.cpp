@@ -1,0 +1,48 @@
+// kestal-cli's output without iostreams; see text_output.h.
+#include "cli/text_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+
+namespace kestal::cli {
+namespace {
+
+constexpr size_t kHeldBytes = 16 * 1024;
+
+}  // namespace
+
+TextOutput& TextOutput::operator<<(std::string_view text) {
+    m_text += text;
+    if (m_fd >= 0 && (m_flushEachTime || m_text.size() >= kHeldBytes)) {
+        flush();
+    }
+    return *this;
+}
+
+TextOutput& TextOutput::operator<<(long long value) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    return *this << std::string_view(digits, static_cast<size_t>(end - digits));
+}
+
+void TextOutput::flush() {
+    if (m_fd < 0) {
+        return;
+    }
+    size_t done = 0;
+    while (done < m_text.size()) {
+        const ssize_t written = ::write(m_fd, m_text.data() + done, m_text.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(written);
+    }
+    m_text.clear();
+}
+
+}  // namespace kestal::cli
