@@ -21,10 +21,24 @@ TextOutput& TextOutput::operator<<(std::string_view text) {
     return *this;
 }
 
+namespace {
+
+template <typename Number>
+std::string_view decimal(Number value, char (&digits)[24]) {
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    return std::string_view(digits, static_cast<size_t>(end - digits));
+}
+
+}  // namespace
+
 TextOutput& TextOutput::operator<<(long long value) {
     char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    return *this << std::string_view(digits, static_cast<size_t>(end - digits));
+    return *this << decimal(value, digits);
+}
+
+TextOutput& TextOutput::operator<<(unsigned long long value) {
+    char digits[24];
+    return *this << decimal(value, digits);
 }
 
 void TextOutput::flush() {

@@ -27,6 +27,9 @@ public:
     TextOutput& operator<<(long long value);
     TextOutput& operator<<(int value) { return *this << static_cast<long long>(value); }
     TextOutput& operator<<(long value) { return *this << static_cast<long long>(value); }
+    TextOutput& operator<<(unsigned long long value);
+    TextOutput& operator<<(unsigned value) { return *this << static_cast<unsigned long long>(value); }
+    TextOutput& operator<<(unsigned long value) { return *this << static_cast<unsigned long long>(value); }
 
     // Writes what is held to the file descriptor. A failed write is dropped, as a terminal
     // that went away has no reader to tell.

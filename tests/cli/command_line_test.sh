@@ -69,6 +69,16 @@ check "iCalendar export" 0 "" "" -- "$cli" export ics demo.CAL demo.ics
 grep -q '^BEGIN:VEVENT' demo.ics || { echo "FAIL: export ics wrote no events"; failed=1; }
 check "iCalendar usage error" 2 "" "$(usage "kestal-cli export" "OUT is missing")" -- "$cli" export ics
 
+# Output beyond the 16 KB that kestal-cli holds at a time arrives whole, to a file or a pipe:
+# an empty TEXT finds all 500 events, about 17 KB of lines.
+"$cli" sample big.CAL --events 500 >/dev/null
+"$cli" find big.CAL "" >found.txt
+"$cli" find big.CAL "" | cat >piped.txt
+[ "$(stat -c %s found.txt)" -gt 16384 ] || { echo "FAIL: the list is too short to cross the buffer"; failed=1; }
+[ "$(wc -l <found.txt)" -eq 500 ] && [ "$(tail -1 found.txt | cut -d: -f1)" = 499 ] ||
+    { echo "FAIL: find of every event gave $(wc -l <found.txt) lines"; failed=1; }
+cmp -s found.txt piped.txt || { echo "FAIL: the output differs through a pipe"; failed=1; }
+
 mkdir -p config/kestal
 printf '[Kestal]\nData Location=%s\n' "$work/demo.CAL" >config/kestal/kestal.ini
 check "no FILE: the Data Location" 0 "^[0-9]" "" -- "$cli" list
