@@ -31,10 +31,6 @@ Date makeDate(int day, int month, int year) {
     return Date{static_cast<int16_t>(day), static_cast<int16_t>(month), static_cast<int16_t>(year)};
 }
 
-bool isCalendarDate(const Date& d) {
-    return isMonth(d.month) && d.day >= 1 && d.day <= daysInMonth(d.month, d.year);
-}
-
 // The calendar date `days` (0 or more) after a valid date.
 Date dateAfter(const Date& start, int days) {
     int day = start.day + days;
