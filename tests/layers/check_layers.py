@@ -45,13 +45,18 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^(Qt[A-Za-z]*/|Q[A-Z]\w*$|q[a-z0-9_]+\.h$)")
 
 
-def skipped(name):
-    return name.startswith(".") or name.startswith("build")
+def skipped(parent, name):
+    """Hidden folders and build trees (build*, or any folder CMake has configured) are not code."""
+    return (
+        name.startswith(".")
+        or name.startswith("build")
+        or os.path.exists(os.path.join(parent, name, "CMakeCache.txt"))
+    )
 
 
 def sources(folder):
     for parent, dirs, files in os.walk(folder):
-        dirs[:] = sorted(d for d in dirs if not skipped(d))
+        dirs[:] = sorted(d for d in dirs if not skipped(parent, d))
         for name in sorted(files):
             if name.endswith(SOURCE_SUFFIXES):
                 yield os.path.join(parent, name)
@@ -80,7 +85,7 @@ def faults(root):
     found = []
     for entry in sorted(os.listdir(root)):
         folder = os.path.join(root, entry)
-        if skipped(entry) or not os.path.isdir(folder) or entry in UNLAYERED:
+        if not os.path.isdir(folder) or skipped(root, entry) or entry in UNLAYERED:
             continue
         files = list(sources(folder))
         if entry not in LAYERS:
@@ -99,7 +104,7 @@ def faults(root):
     return found
 
 
-# The checker's own cases: a file, its text, and whether the tree passes.
+# The checker's own cases: a file, its text, whether the tree passes, and any further files.
 SELF_TEST_CASES = [
     ("core/a.cpp", '#include "core/dates.h"\n#include <vector>\n', True),
     ("shell/main.cpp", '#include "ui/main_window.h"\n', False),
@@ -131,16 +136,19 @@ SELF_TEST_CASES = [
     ("calendar/a.cpp", '#include "core/dates.h"\n', False),
     ("notes/readme.txt", "#include <QWidget>\n", True),
     ("build-asan/ui/a.cpp", '#include "cli/commands.h"\n', True),
+    ("out/ui/a.cpp", '#include "cli/commands.h"\n', True, {"out/CMakeCache.txt": ""}),
+    ("out/ui/a.cpp", '#include "cli/commands.h"\n', False, {}),
 ]
 
 
 def self_test():
     failed = 0
-    for path, text, passes in SELF_TEST_CASES:
+    for path, text, passes, *more in SELF_TEST_CASES:
         with tempfile.TemporaryDirectory() as root:
-            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-            with open(os.path.join(root, path), "w", encoding="utf-8") as out:
-                out.write(text)
+            for name, content in {path: text, **(more[0] if more else {})}.items():
+                os.makedirs(os.path.join(root, os.path.dirname(name)), exist_ok=True)
+                with open(os.path.join(root, name), "w", encoding="utf-8") as out:
+                    out.write(content)
             found = faults(root)
         if (not found) != passes:
             failed += 1
