@@ -1,6 +1,7 @@
 // Shared helpers of the kestal-cli commands; see cli_context.h.
 #include "cli/cli_context.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
@@ -8,7 +9,9 @@
 
 namespace kestal::cli {
 
-void StreamReporter::error(std::string_view message) { m_err << message << '\n'; }
+void StreamReporter::error(std::string_view message) {
+    m_err << message << '\n';
+}
 
 bool Arguments::flag(std::string_view name) {
     for (auto it = m_args.begin(); it != m_args.end(); ++it) {
@@ -57,16 +60,20 @@ std::optional<Date> parseIsoDate(std::string_view text) {
         return std::nullopt;
     }
     int year = 0, month = 0, day = 0;
+    // Digits only: from_chars alone would take "-001" as the year -1.
     const auto number = [&](size_t at, size_t length, int& value) {
         const char* first = text.data() + at;
+        if (!std::all_of(first, first + length, [](char c) { return c >= '0' && c <= '9'; })) {
+            return false;
+        }
         const auto [end, ec] = std::from_chars(first, first + length, value);
         return ec == std::errc() && end == first + length;
     };
-    if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day) || month < 1 || month > 12 || day < 1 ||
-        day > daysInMonth(month, year)) {
+    if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day) || year < 1) {
         return std::nullopt;
     }
-    return Date{static_cast<int16_t>(day), static_cast<int16_t>(month), static_cast<int16_t>(year)};
+    const Date date{static_cast<int16_t>(day), static_cast<int16_t>(month), static_cast<int16_t>(year)};
+    return isCalendarDate(date) ? std::optional<Date>(date) : std::nullopt;
 }
 
 int16_t loadForCommand(Context& context, const std::string& path, EventDatabase& database) {

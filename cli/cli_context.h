@@ -64,7 +64,9 @@ private:
 // Prints the usage text of a command to standard error and returns kExitUsage.
 int usageError(Context& context, std::string_view usage);
 
-// Reads "YYYY-MM-DD". std::nullopt for anything else.
+// Reads "YYYY-MM-DD", a date the calendar has, with a year from 0001 to 9999 (one the event
+// file's 16-bit year field holds). std::nullopt for anything else: another form, a sign,
+// year 0000, 30 February.
 std::optional<Date> parseIsoDate(std::string_view text);
 
 // Loads FILE for a command. On a negative result the load error and "load result N" have gone
