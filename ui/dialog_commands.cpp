@@ -24,6 +24,17 @@ void DialogCommands::runFindDialog() {
     runFindEvent(m_state, m_frame, m_list, m_user);
 }
 
+void DialogCommands::openCalendar() {
+    runEventCalendar(m_state, m_frame, m_clock);
+    if (m_state.listChanged != 0) {
+        m_state.unsavedChanges = true;
+        m_state.listChanged = 0;
+        m_state.editorMode = 0;
+        m_list.refreshEventList();
+        m_list.setWaitingItemsEnabled(m_state.database.events.eventCount > 0);
+    }
+}
+
 bool DialogCommands::dispatch(int id) {
     switch (id) {
         case kNewEventItem:
@@ -55,6 +66,9 @@ bool DialogCommands::dispatch(int id) {
             return true;
         case kFindNextItem:
             m_commands.findNext();
+            return true;
+        case kCalendarItem:
+            openCalendar();
             return true;
         case kDateCalculatorItem:
             runDateCalculator(m_state, m_frame);

@@ -28,6 +28,8 @@ public:
 private:
     void runEventEditor() override;
     void runFindDialog() override;
+    // "Event ~Calendar" (Alt-C), then the main list refilled once when the calendar changed it.
+    void openCalendar();
 
     WindowObject& m_frame;
     AppState& m_state;

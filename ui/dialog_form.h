@@ -4,6 +4,7 @@
 // the real windows behind them and the tests drive the same code through the real dialogs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     virtual bool visible(int id) const = 0;
     virtual void setVisible(int id, bool visible) = 0;
     virtual void setFocus(int id) = 0;
+    // The control's text and background colours as red-green-blue values (see res::rgb).
+    virtual void setColours(int id, int32_t foreground, int32_t background) = 0;
     // The note alarm: the only sign of a rejected entry.
     virtual void alarm() = 0;
     virtual WindowRect geometry(int id) const = 0;

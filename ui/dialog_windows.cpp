@@ -4,19 +4,26 @@
 #include <string>
 
 #include "core/date_format.h"
+#include "resources/calendar_template.h"
 #include "resources/event_editor_template.h"
 #include "resources/utility_templates.h"
+#include "ui/event_calendar.h"
 #include "ui/event_editor.h"
 #include "ui/find_dialog.h"
 #include "ui/main_window_ids.h"
 #include "ui/utility_dialogs.h"
 #include "ui/window_form.h"
+#include "ui/window_user.h"
 
 namespace kestal {
 
 namespace {
 
 using namespace main_ids;
+
+// SEAM: the current events dialog is not part of this unit yet; until it is, a click on a day
+// with events fills the waiting list and shows nothing.
+void runCurrentEventsFromCalendar(AppState&, const WindowObject&) {}
 
 // Loads the dialog with the behaviour's procedure and runs it modally.
 template <typename Behaviour>
@@ -25,7 +32,34 @@ int runBehaviour(WindowObject& dialog, int templateId, Behaviour& behaviour, con
     return runWindow(dialog, owner);
 }
 
+// The dialogs a click on a day opens, owned by the calendar.
+class CalendarWindows final : public CalendarDialogs {
+public:
+    CalendarWindows(AppState& state, const WindowObject& calendar, const Clock& clock)
+        : m_state(state), m_calendar(calendar), m_clock(clock) {}
+
+    void runCurrentEvents() override { runCurrentEventsFromCalendar(m_state, m_calendar); }
+    void runEventEditor() override { kestal::runEventEditor(m_state, m_calendar, nullptr, m_clock); }
+
+private:
+    AppState& m_state;
+    const WindowObject& m_calendar;
+    const Clock& m_clock;
+};
+
 }  // namespace
+
+int runEventCalendar(AppState& state, const WindowObject& owner, const Clock& clock) {
+    WindowObject dialog;
+    WindowForm form(dialog);
+    WindowUser boxes(&dialog);
+    BoxReporter reporter(boxes);
+    CalendarWindows dialogs(state, dialog, clock);
+    EventCalendar calendar(state, form, dialogs, reporter, clock);
+    const int result = runBehaviour(dialog, res::calendar::kDialog, calendar, owner);
+    calendar.onDestroyed();
+    return result;
+}
 
 int runEventEditor(AppState& state, const WindowObject& owner, EventListView* mainList, const Clock& clock) {
     WindowObject dialog;

@@ -53,6 +53,12 @@ void WindowForm::setFocus(int id) {
     kestal::setFocus(handle(id, "Entry Field"));
 }
 
+void WindowForm::setColours(int id, int32_t foreground, int32_t background) {
+    const WindowObject target = handle(id, "Push Button");
+    setColour(target, kForeground, foreground);
+    setColour(target, kBackground, background);
+}
+
 void WindowForm::alarm() {
     kestal::alarm(1);
 }

@@ -76,6 +76,10 @@ void layOutTopLevel(TopLevel& top, const res::DialogTemplate& tmpl, WindowObject
 void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObject* owner, const CharBox& box,
                     int parentHeight);
 
+// Gives a widget a foreground (kForeground) or background (kBackground) colour, as a
+// red-green-blue value: its text or window roles, and those a push button's face is drawn with.
+void applyColour(QWidget* widget, int which, int32_t rgb);
+
 // Sends a message to the object's procedure, or to defaultProcedure when it has none.
 uint32_t deliver(WindowObject& object, const Message& message);
 // The template's controls of a client, in template order.
