@@ -29,6 +29,7 @@ struct WidgetEntry {
     WindowObject* owner = nullptr;  // the top-level object whose procedure hears the notifications
     bool hasBackground = false;
     int order = 0;  // the control's place in its template
+    int id = 0;     // the template identifier, as setWidgetId gives it
 };
 
 inline WidgetEntry entryWithRole(WidgetRole role, WindowObject* owner = nullptr) {
