@@ -166,12 +166,3 @@ BENCHMARK(BM_StepPaintOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kestal
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    kestal::UiSession session(argc, argv, "Kestal", "Vortane Kestal 1.05");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
