@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/report.h"
+
 namespace kestal {
 
 // A window's place and size in pixels: a control's in its dialog, a dialog's on the screen.
@@ -23,7 +25,8 @@ struct WindowRect {
 // Checking an automatic radio button unchecks the others of its group, as a click does.
 class DialogForm {
 public:
-    // The identifier that names the dialog itself in geometry() and move().
+    // The identifier that names the dialog itself: its title in text() and setText(), its
+    // place in geometry() and move().
     static constexpr int kSelf = 0;
 
     virtual ~DialogForm() = default;
@@ -88,6 +91,17 @@ public:
     virtual void reportError(std::string_view text) = 0;
     // The note alarm.
     virtual void alarm() = 0;
+};
+
+// Failures found on the way (the saved-events file, a recurring event of 0 days) reach the user
+// as the program's own error box.
+class ListUserReporter final : public Reporter {
+public:
+    explicit ListUserReporter(ListCommandUser& user) : m_user(user) {}
+    void error(std::string_view message) override { m_user.reportError(message); }
+
+private:
+    ListCommandUser& m_user;
 };
 
 // The text of the box that refuses a new event when the table is full.

@@ -179,6 +179,9 @@ void MainListView::setUndeleteEnabled(bool enabled) {
 }
 
 void MainListView::setWaitingItemsEnabled(bool enabled) {
+    if (enabled) {
+        enableMenuItem(kEventsMenu, true);  // see MainWindow::setWaitingItemsEnabled
+    }
     enableMenuItem(kTodaysEventsItem, enabled);
     enableMenuItem(kWaitingEventsItem, enabled);
 }

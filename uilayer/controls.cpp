@@ -72,7 +72,7 @@ QWidget* makeButton(const res::ControlTemplate& c, QWidget* parent, QButtonGroup
         }
         default: {
             auto* push = new QPushButton(text, parent);
-            push->setAutoDefault(false);
+            push->setAutoDefault(c.style & st::kEnterPresses);
             push->setDefault(c.style & st::kDefault);
             button = push;
         }

@@ -353,7 +353,10 @@ int processWindow(WindowObject& object) {
     top->frame->show();
     top->frame->raise();
     top->frame->activateWindow();
-    if (top->firstFocus) {
+    // A control the window's procedure gave the focus while it was loaded keeps it.
+    if (QWidget* chosen = top->frame->focusWidget(); chosen && chosen != top->frame) {
+        chosen->setFocus(Qt::OtherFocusReason);
+    } else if (top->firstFocus) {
         top->firstFocus->setFocus(Qt::OtherFocusReason);
     }
     QEventLoop loop;
