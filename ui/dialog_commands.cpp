@@ -12,6 +12,7 @@ DialogCommands::DialogCommands(WindowObject& frame, AppState& state, MessageDisp
     : m_frame(frame),
       m_state(state),
       m_profile(profile),
+      m_catalogue(catalogue),
       m_list(frame, state),
       m_user(display, catalogue, [] { alarm(1); }),
       m_commands(state, m_list, m_user, *this) {}
@@ -25,7 +26,7 @@ void DialogCommands::runFindDialog() {
 }
 
 void DialogCommands::openCalendar() {
-    runEventCalendar(m_state, m_frame, m_clock);
+    runEventCalendar(m_state, m_frame, m_catalogue, m_clock);
     if (m_state.listChanged != 0) {
         m_state.unsavedChanges = true;
         m_state.listChanged = 0;

@@ -34,6 +34,7 @@ private:
     WindowObject& m_frame;
     AppState& m_state;
     Profile& m_profile;
+    const MessageCatalogue& m_catalogue;
     SystemClock m_clock;
     MainListView m_list;
     MessageListUser m_user;

@@ -7,6 +7,7 @@
 #include "resources/calendar_template.h"
 #include "resources/event_editor_template.h"
 #include "resources/utility_templates.h"
+#include "ui/current_events_dialog.h"
 #include "ui/event_calendar.h"
 #include "ui/event_editor.h"
 #include "ui/find_dialog.h"
@@ -21,10 +22,6 @@ namespace {
 
 using namespace main_ids;
 
-// SEAM: the current events dialog is not part of this unit yet; until it is, a click on a day
-// with events fills the waiting list and shows nothing.
-void runCurrentEventsFromCalendar(AppState&, const WindowObject&) {}
-
 // Loads the dialog with the behaviour's procedure and runs it modally.
 template <typename Behaviour>
 int runBehaviour(WindowObject& dialog, int templateId, Behaviour& behaviour, const WindowObject& owner) {
@@ -35,26 +32,29 @@ int runBehaviour(WindowObject& dialog, int templateId, Behaviour& behaviour, con
 // The dialogs a click on a day opens, owned by the calendar.
 class CalendarWindows final : public CalendarDialogs {
 public:
-    CalendarWindows(AppState& state, const WindowObject& calendar, const Clock& clock)
-        : m_state(state), m_calendar(calendar), m_clock(clock) {}
+    CalendarWindows(AppState& state, const WindowObject& calendar, const MessageCatalogue& catalogue,
+                    const Clock& clock)
+        : m_state(state), m_calendar(calendar), m_catalogue(catalogue), m_clock(clock) {}
 
-    void runCurrentEvents() override { runCurrentEventsFromCalendar(m_state, m_calendar); }
+    void runCurrentEvents() override { kestal::runCurrentEvents(m_state, m_calendar, m_catalogue, m_clock); }
     void runEventEditor() override { kestal::runEventEditor(m_state, m_calendar, nullptr, m_clock); }
 
 private:
     AppState& m_state;
     const WindowObject& m_calendar;
+    const MessageCatalogue& m_catalogue;
     const Clock& m_clock;
 };
 
 }  // namespace
 
-int runEventCalendar(AppState& state, const WindowObject& owner, const Clock& clock) {
+int runEventCalendar(AppState& state, const WindowObject& owner, const MessageCatalogue& catalogue,
+                     const Clock& clock) {
     WindowObject dialog;
     WindowForm form(dialog);
     WindowUser boxes(&dialog);
     BoxReporter reporter(boxes);
-    CalendarWindows dialogs(state, dialog, clock);
+    CalendarWindows dialogs(state, dialog, catalogue, clock);
     EventCalendar calendar(state, form, dialogs, reporter, clock);
     const int result = runBehaviour(dialog, res::calendar::kDialog, calendar, owner);
     calendar.onDestroyed();

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "resources/calendar_template.h"
+#include "resources/reminder_templates.h"
 #include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
 #include "ui/dialog_form.h"
+#include "ui/dialog_windows.h"
 #include "ui/event_calendar.h"
 #include "ui/window_form.h"
 #include "uilayer/help.h"
@@ -255,6 +257,39 @@ TEST_F(CalendarGui, ShowsEventsListsOnlyTheClickedDayAndOpensNothingForAnEmptyDa
         EXPECT_EQ(state.selectedDate, (Date{15, 7, 1997}));
         EXPECT_EQ(dialogs.editorRuns, 0);
     });
+    EXPECT_EQ(state.selectedDate, Date{});
+}
+
+TEST_F(CalendarGui, ShowsEventsOpensTheRealCurrentEventsAndADeleteThereRedrawsTheGrid) {
+    state.dateFormat.dateOrder = 1;
+    state.dateFormat.dateSeparator = '/';
+    state.database.events = *test::tableOf(
+        {EventBuilder().date(14, 7, 1997).text("Party"), EventBuilder().date(20, 7, 1997).text("Other")});
+    const MessageCatalogue catalogue;
+    const FixedClock clock({1, 7, 1997});
+    std::string title;
+    test::BoxSeen question;
+    QRgb before = 0;
+    QRgb after = 0;
+    test::whenModal<QDialog>([&](QDialog* d) {
+        before = cell(d, 15).digits;
+        test::whenModal<QDialog>([&title, &question](QDialog* current) {
+            title = current->windowTitle().toStdString();
+            test::answerBox(question, QMessageBox::Ok);
+            byId<QAbstractButton>(current, res::current_events::kDeleteButton)->click();
+        });
+        click(d, cal::kFirstDayButton + 15);
+        after = cell(d, 15).digits;
+        click(d, cal::kExitButton);
+    });
+    ASSERT_EQ(runEventCalendar(state, desktopObject(), catalogue, clock), 1);
+    EXPECT_EQ(title, "Events for Monday, 07/14/1997");
+    EXPECT_EQ(question.text, "Are you sure you wish to delete the selected event(s)?");
+    EXPECT_EQ(before, kBlue);
+    EXPECT_EQ(after, kBlack);
+    EXPECT_EQ(state.database.events.eventCount, 1);
+    EXPECT_EQ(state.listChanged, 1);
+    EXPECT_TRUE(state.unsavedChanges);
     EXPECT_EQ(state.selectedDate, Date{});
 }
 
