@@ -1,8 +1,8 @@
 // The dialogs of this folder in real windows: a DialogForm over a loaded dialog's WindowObject,
 // and the window procedure that hands a dialog's messages to its behaviour class (fill on
-// loading, buttons and check marks on clicks, texts on changes). Escape and the window's close
-// command reach no behaviour unless it asks for them, so most dialogs close only through their
-// own buttons.
+// loading, buttons and check marks on clicks, texts on changes). Escape arrives as command 2,
+// which no dialog's buttons use, and the window's close command reaches only a behaviour that
+// asks for it, so most dialogs close only through their own buttons.
 #pragma once
 
 #include <string>
