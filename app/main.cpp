@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     const std::optional<std::string_view> first = argc > 1 ? std::optional<std::string_view>(argv[1]) : std::nullopt;
 
     if (first && isBootOption(*first)) {
-        WindowBootUser user(catalogue);
+        WindowBootUser user(catalogue, clock);
         BoxReporter reporter(user);
         ProcessStarter starter;
         runBootStart(state, first, isForcedBootOption(*first), clock, services, profile, user, starter, reporter);

@@ -51,7 +51,7 @@ public:
         writeReminders(m_context.out, state.waiting, state.database.events, state.dateFormat);
     }
 
-    bool confirmProgram(AppState&, int, const ProgramRecord& record) override {
+    bool confirmProgram(AppState&, int, const ProgramRecord& record, const ConfirmedStart&) override {
         m_context.out << "Scheduled Program: " << toUtf8(readField(record.description))
                       << " is due. Do you wish to perform it now? [y/N] ";
         bool yes = false;

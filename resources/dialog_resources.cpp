@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "resources/calendar_template.h"
 #include "resources/event_editor_template.h"
 #include "resources/utility_templates.h"
 
@@ -15,8 +16,8 @@ namespace {
 #include "resources/bitmaps/product.xpm"
 #include "resources/bitmaps/statistics_icon.xpm"
 
-constexpr std::array kDialogs{&editor::kTemplate,  &find::kTemplate,       &statistics::kTemplate,
-                              &product::kTemplate, &calculator::kTemplate, &options::kTemplate};
+constexpr std::array kDialogs{&editor::kTemplate,     &find::kTemplate,    &statistics::kTemplate, &product::kTemplate,
+                              &calculator::kTemplate, &options::kTemplate, &calendar::kTemplate};
 
 struct Picture {
     int id;

@@ -6,7 +6,7 @@
 
 namespace kestal::res {
 
-// Templates 3028, 3205, 3168, 3019, 3209 and 3156; nullptr for any other number.
+// Templates 3028, 3205, 3168, 3019, 3209, 3156 and 3090; nullptr for any other number.
 const DialogTemplate* editAndUtilityDialog(int id);
 
 // The product bitmap 1019, the statistics icon 1020 and the button icon 1; nullptr otherwise.

@@ -5,6 +5,7 @@
 
 #include "resources/dialog_resources.h"
 #include "resources/main_window.h"
+#include "resources/reminder_resources.h"
 
 namespace kestal::res {
 namespace {
@@ -67,7 +68,8 @@ const DialogTemplate* dialogTemplate(int id) {
     if (id == kMainWindowTemplate.id) {
         return &kMainWindowTemplate;
     }
-    return editAndUtilityDialog(id);
+    const DialogTemplate* dialog = editAndUtilityDialog(id);
+    return dialog ? dialog : reminderDialog(id);
 }
 
 std::span<const MenuItem> menu(int id) {
@@ -80,7 +82,11 @@ std::span<const Accelerator> acceleratorTable(int id) {
 
 const char* const* image(int id) {
     auto it = std::find_if(std::begin(kImages), std::end(kImages), [id](const Image& i) { return i.id == id; });
-    return it == std::end(kImages) ? editAndUtilityImage(id) : it->lines;
+    if (it != std::end(kImages)) {
+        return it->lines;
+    }
+    const char* const* lines = editAndUtilityImage(id);
+    return lines ? lines : reminderImage(id);
 }
 
 std::span<const HelpEntry> helpTable(int id) {

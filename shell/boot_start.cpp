@@ -14,9 +14,9 @@ namespace {
 class PassPrompt final : public ProgramPrompt {
 public:
     PassPrompt(AppState& state, BootStartUser& user) : m_state(state), m_user(user) {}
-    bool confirmStart(int slot, const ProgramRecord& record) override {
+    bool confirmStart(int slot, const ProgramRecord& record, const ConfirmedStart& startNow) override {
         m_state.currentProgram = static_cast<int16_t>(slot);
-        return m_user.confirmProgram(m_state, slot, record);
+        return m_user.confirmProgram(m_state, slot, record, startNow);
     }
     void startFailed(int slot, const ProgramRecord& record, StartVariant variant) override {
         m_user.reportFailedStart(m_state, slot, record, variant);

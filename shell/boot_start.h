@@ -29,8 +29,10 @@ public:
     // The current events dialog over state.waiting (its count is above 0); returns when closed.
     virtual void showWaitingEvents(AppState& state) = 0;
     // The "Scheduled Program" dialog for the program in `slot` (also state.currentProgram):
-    // true for Yes, false for No.
-    virtual bool confirmProgram(AppState& state, int slot, const ProgramRecord& record) = 0;
+    // true for Yes, false for No. After a Yes, startNow makes the start (see ConfirmedStart):
+    // the windows call it before the dialog closes, so that message 3 belongs to the dialog.
+    virtual bool confirmProgram(AppState& state, int slot, const ProgramRecord& record,
+                                const ConfirmedStart& startNow) = 0;
     // Message 3: the program in `slot` could not be started.
     virtual void reportFailedStart(AppState& state, int slot, const ProgramRecord& record, StartVariant variant) = 0;
 };

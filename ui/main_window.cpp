@@ -7,9 +7,12 @@
 #include "core/codepage.h"
 #include "core/date_format.h"
 #include "core/text_field.h"
+#include "reminders/occurrence_engine.h"
 #include "scheduler/launcher.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "ui/current_events_dialog.h"
+#include "ui/message_list_user.h"
 #include "uilayer/help.h"
 
 namespace kestal {
@@ -126,6 +129,11 @@ void MainWindow::setEventsMenuEnabled(bool enabled) {
 }
 
 void MainWindow::setWaitingItemsEnabled(bool enabled) {
+    // With events to show, the menu that holds the items is enabled too: after File > New
+    // disabled it, adding events would otherwise leave it grey for the rest of the run.
+    if (enabled) {
+        setItemEnabled(kEventsMenu, true);
+    }
     setItemEnabled(kTodaysEventsItem, enabled);
     setItemEnabled(kWaitingEventsItem, enabled);
 }
@@ -300,10 +308,39 @@ void MainWindow::onCommand(int id) {
         case kOnlineManualItem:
             showHelpPanel(5000);
             break;
+        case kTodaysEventsItem:
+            onCheckEvents(1);
+            break;
+        case kWaitingEventsItem:
+            onCheckEvents(0);
+            break;
         default:
             // The event editor, find, calendar, scheduler, date calculator, statistics, options,
             // product information and the two waiting-events commands open windows of their own.
             break;
+    }
+}
+
+void MainWindow::onCheckEvents(int dayOnly) {
+    const SystemClock clock;
+    MessageListUser boxes(m_user, m_catalogue, [] { alarm(1); });
+    ListUserReporter reporter(boxes);
+    m_state.waiting.count =
+        findWaitingEvents(dayOnly, clock.today(), m_state.database.events, m_state.waiting, reporter);
+    if (m_state.waiting.count < 1) {
+        m_user.showBox({std::string(kNoEventsWaitingText),
+                        std::string(kEventCheckCaption),
+                        {MessageIcon::Information, MessageButtons::Ok},
+                        0});
+    } else {
+        runCurrentEvents(m_state, m_frame, m_catalogue, clock);
+    }
+    if (m_state.listChanged == 1) {
+        m_state.listChanged = 0;
+        refreshEventList();
+    }
+    if (dayOnly == 0) {
+        showDatabaseInfo();
     }
 }
 

@@ -16,6 +16,9 @@
 
 namespace kestal {
 
+// The box of the Events menu's commands when nothing is waiting.
+constexpr std::string_view kNoEventsWaitingText = "No events waiting";
+constexpr std::string_view kEventCheckCaption = "Event Check";
 
 // The distances the layout keeps, measured once when the window is made.
 struct MainLayout {
@@ -62,6 +65,8 @@ private:
     void onActivated();
     void onDescriptionChanged();
     void onOwnerChanged();
+    // "~Show todays events" (dayOnly 1) and "Check for all ~waiting events" (dayOnly 0).
+    void onCheckEvents(int dayOnly);
     void onCloseRequest();
     void onExit();
     void onSwitchDosMode();

@@ -332,14 +332,7 @@ void setColour(const WindowObject& handle, int which, int32_t rgb) {
         w->setPalette(QPalette());
         return;
     }
-    QPalette palette = w->palette();
-    const QColor colour = QColor::fromRgb(QRgb(uint32_t(rgb)));
-    const QPalette::ColorRole roles[2] = {which == kForeground ? QPalette::WindowText : QPalette::Window,
-                                          which == kForeground ? QPalette::Text : QPalette::Base};
-    for (QPalette::ColorRole role : roles) {
-        palette.setColor(role, colour);
-    }
-    w->setPalette(palette);
+    ui_detail::applyColour(w, which, rgb);
     w->setAutoFillBackground(which == kBackground || w->autoFillBackground());
 }
 

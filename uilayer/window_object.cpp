@@ -49,6 +49,13 @@ std::unordered_map<WindowHandle, WidgetEntry>& registry() {
     static std::unordered_map<WindowHandle, WidgetEntry> entries;
     return entries;
 }
+// The handle of each registered widget. Looking a control up asks every child of a window for
+// its handle and identifier; Qt's named properties would search the class's property table
+// each time, which made a look-up in a dialog of 60 controls cost about 10 us.
+std::unordered_map<const QWidget*, WindowHandle>& handles() {
+    static std::unordered_map<const QWidget*, WindowHandle> byWidget;
+    return byWidget;
+}
 std::map<const WindowObject*, TopLevel>& topLevels() {
     static std::map<const WindowObject*, TopLevel> windows;
     return windows;
@@ -132,8 +139,12 @@ WindowHandle registerWidget(QWidget* widget, const WidgetEntry& entry) {
     WidgetEntry& stored = registry()[handle];
     stored = entry;
     stored.widget = widget;
-    widget->setProperty("kestalHandle", handle);
-    QObject::connect(widget, &QObject::destroyed, [handle] { registry().erase(handle); });
+    stored.id = widget->property("kestalId").toInt();
+    handles()[widget] = handle;
+    QObject::connect(widget, &QObject::destroyed, [handle, widget] {
+        registry().erase(handle);
+        handles().erase(widget);
+    });
     return handle;
 }
 WidgetEntry* entryOf(WindowHandle handle) {
@@ -145,13 +156,20 @@ QWidget* widgetOf(WindowHandle handle) {
     return entry ? entry->widget.data() : nullptr;
 }
 WindowHandle handleOf(const QWidget* widget) {
-    return widget ? widget->property("kestalHandle").toUInt() : 0;
+    const auto it = handles().find(widget);
+    return it == handles().end() ? 0 : it->second;
 }
 int widgetId(const QWidget* widget) {
+    if (const WidgetEntry* entry = entryOf(handleOf(widget))) {
+        return entry->id;
+    }
     return widget ? widget->property("kestalId").toInt() : 0;
 }
 void setWidgetId(QWidget* widget, int id) {
     widget->setProperty("kestalId", id);
+    if (WidgetEntry* entry = entryOf(handleOf(widget))) {
+        entry->id = id;
+    }
 }
 
 TopLevel* topLevelOf(const WindowObject* object) {
@@ -335,7 +353,10 @@ int processWindow(WindowObject& object) {
     top->frame->show();
     top->frame->raise();
     top->frame->activateWindow();
-    if (top->firstFocus) {
+    // A control the window's procedure gave the focus while it was loaded keeps it.
+    if (QWidget* chosen = top->frame->focusWidget(); chosen && chosen != top->frame) {
+        chosen->setFocus(Qt::OtherFocusReason);
+    } else if (top->firstFocus) {
         top->firstFocus->setFocus(Qt::OtherFocusReason);
     }
     QEventLoop loop;
