@@ -10,6 +10,7 @@
 #include "scheduler/launcher.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "ui/program_scheduler.h"
 #include "uilayer/help.h"
 
 namespace kestal {
@@ -299,6 +300,9 @@ void MainWindow::onCommand(int id) {
             break;
         case kOnlineManualItem:
             showHelpPanel(5000);
+            break;
+        case kProgramListItem:
+            runProgramScheduler(m_state, m_frame, m_user, m_catalogue);
             break;
         default:
             // The event editor, find, calendar, scheduler, date calculator, statistics, options,
