@@ -159,6 +159,8 @@ void ProgramSchedulerWindow::onDelete() {
         selectItem(control(m_frame, kProgramList, "Listbox"), line, false);
     }
     setSelectionButtonsEnabled(false);
+    // The focus leaves the disabled "~Delete" for the list, not for the next button, "~Exit Window".
+    setFocus(control(m_frame, kProgramList, "Listbox"));
 }
 
 void ProgramSchedulerWindow::onExit() {

@@ -15,6 +15,7 @@
 //     without Alt) press their buttons at once.
 //   - "~Delete" answered No also takes the selection off the line, as Yes does by rebuilding the
 //     list: the buttons are disabled after either answer, and a click on the line enables them.
+//     The focus then goes to the list, not on to "~Exit Window", where Enter would close the window.
 //   - The window opens centred over the main window, the edit dialog centred over this one.
 #pragma once
 

@@ -64,7 +64,7 @@ TEST_F(ProgramEditTest, OkChecksInOrderAndReadsTheCyclePeriodFromItsLeadingDigit
             int focus = 0;
             inEditor([&](QDialog* d) {
                 typeProgram(d, c.typed);
-                press(d, edit::kOkButton);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // "~Ok" is the default
                 stayedOpen = d->isVisible();
                 focus = focusedId();
                 if (stayedOpen) {

@@ -215,9 +215,11 @@ TEST_F(ProgramSchedulerTest, DeleteAsksAndTakesTheProgramOutWholeOnYesOnly) {
         clickLine(0);
         test::BoxSeen question;
         test::answerBox(question, QMessageBox::No);
+        button(sch::kDeleteButton)->setFocus();  // as its mnemonic leaves it
         button(sch::kDeleteButton)->click();
         EXPECT_EQ(question.text, "Are you sure you want to delete the selected Scheduled Program?");
         EXPECT_EQ(question.icon, QMessageBox::Question);
+        EXPECT_EQ(scheduler->focusWidget(), list());
         EXPECT_EQ(lines(), (std::vector<std::string>{"program 0", "program 1", "program 2"}));
         EXPECT_EQ(state.database.programs.programCount, 3);
         EXPECT_TRUE(selectionButtonsDisabled());
@@ -340,7 +342,7 @@ TEST_F(ProgramSchedulerTest, SharedLetterEMovesTheFocusAndNeverPressesAButtonOnI
     EXPECT_FALSE(closedByE);
 }
 
-TEST_F(ProgramSchedulerTest, HelpShowsTheWindowsPanelsAndTheLibraryHoldsThem) {
+TEST_F(ProgramSchedulerTest, HelpShowsEachWindowsPanelAndEscapeOrCloseLeaveTheEditDialogOpen) {
     ASSERT_TRUE(createHelpInstance(KESTAL_HELP_LIBRARY));
     openWindow();
     int schedulerPanel = 0;
