@@ -48,9 +48,6 @@ public:
     // Runs the window modally over owner until it is closed; -1 when it could not be loaded.
     int run(const WindowObject& owner);
 
-    WindowObject& frame() { return m_frame; }
-    const SchedulerLayout& layout() const { return m_layout; }
-
 private:
     uint32_t procedure(WindowObject& self, const Message& message);
     void fill(const WindowObject& owner);

@@ -118,6 +118,8 @@ TEST_F(ProgramEditTest, NewProgramStartsEmptyWithTheFieldLimitsAndTheRunModesInC
                                           "VIO-Windowed"}));
             EXPECT_EQ(modes->currentIndex(), 0);
             EXPECT_FALSE(modes->isEditable());
+            // The template's rectangle holds the dropped list: the closed box keeps its own height.
+            EXPECT_EQ(modes->height(), modes->sizeHint().height());
             press(d, edit::kCancelButton);
         });
         button(sch::kAddButton)->click();

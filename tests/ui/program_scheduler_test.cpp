@@ -109,6 +109,12 @@ TEST_F(ProgramSchedulerTest, ListFillsTheAreaBelowTheButtonsBeforeAndAfterAMaxim
         expectLaidOut("grown");
         scheduler->resize(scheduler->width() - 200, scheduler->height() - 120);
         expectLaidOut("shrunk");
+        // Through the frame's own properties; a frame without a menu gets no menu bar on the way.
+        const WindowObject described = describeWindow(ui_detail::handleOf(scheduler));
+        setProperty(described, prop::kHeight, int16_t(scheduler->height() + 40));
+        EXPECT_EQ(scheduler->menuWidget(), nullptr);
+        EXPECT_EQ(client->height(), scheduler->height());
+        expectLaidOut("resized through its properties");
         scheduler->showMaximized();
         QTest::qWait(50);
         const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
