@@ -49,6 +49,10 @@ TEST_F(ProgramSchedulerTest, OpensFromTheMenuWithTheProgramsInSlotOrderAndEditDe
             EXPECT_TRUE(button(sch::kExitButton)->isEnabled());
             EXPECT_EQ(list()->selectionMode(), QAbstractItemView::SingleSelection);
             EXPECT_EQ(QApplication::activeModalWidget(), scheduler);  // the main window waits
+            if (!c.programs.empty()) {
+                scheduler->close();  // the close command, as the window manager sends it
+                EXPECT_FALSE(scheduler->isVisible());
+            }
         });
         EXPECT_TRUE(opened);
         EXPECT_FALSE(state.unsavedChanges);
@@ -219,10 +223,14 @@ TEST_F(ProgramSchedulerTest, DeleteAsksAndTakesTheProgramOutWholeOnYesOnly) {
     openWindow();
     inScheduler([&] {
         clickLine(0);
+        QWidget* owner = nullptr;
+        test::whenModal<QMessageBox>(
+            [&owner](QMessageBox* box) { owner = box->parentWidget() ? box->parentWidget()->window() : nullptr; });
         test::BoxSeen question;
         test::answerBox(question, QMessageBox::No);
         button(sch::kDeleteButton)->setFocus();  // as its mnemonic leaves it
         button(sch::kDeleteButton)->click();
+        EXPECT_EQ(owner, frame);  // the main window owns the question
         EXPECT_EQ(question.text, "Are you sure you want to delete the selected Scheduled Program?");
         EXPECT_EQ(question.icon, QMessageBox::Question);
         EXPECT_EQ(scheduler->focusWidget(), list());
