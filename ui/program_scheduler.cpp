@@ -1,6 +1,8 @@
 // The "Program Scheduler" window; see program_scheduler.h.
 #include "ui/program_scheduler.h"
 
+#include <algorithm>
+
 #include "core/codepage.h"
 #include "core/text_field.h"
 #include "resources/scheduler_templates.h"
@@ -84,9 +86,10 @@ void ProgramSchedulerWindow::layOut() {
     }
     const int height = getProperty(m_frame, prop::kHeight);
     const int width = getProperty(m_frame, prop::kWidth);
+    // A window made smaller than its margins leaves the list empty, not of a negative size.
     const WindowObject list = control(m_frame, kProgramList, "Listbox");
-    setProperty(list, prop::kHeight, int16_t(height - m_layout.listMarginV));
-    setProperty(list, prop::kWidth, int16_t(width - m_layout.listMarginH));
+    setProperty(list, prop::kHeight, int16_t(std::max(0, height - m_layout.listMarginV)));
+    setProperty(list, prop::kWidth, int16_t(std::max(0, width - m_layout.listMarginH)));
     for (int id : kButtons) {
         const WindowObject button = control(m_frame, id, "Push Button");
         setProperty(button, prop::kY, int16_t(height - m_layout.buttonTop - getProperty(button, prop::kHeight)));

@@ -113,6 +113,13 @@ TEST_F(ProgramSchedulerTest, ListFillsTheAreaBelowTheButtonsBeforeAndAfterAMaxim
         expectLaidOut("grown");
         scheduler->resize(scheduler->width() - 200, scheduler->height() - 120);
         expectLaidOut("shrunk");
+        const QSize before = scheduler->size();
+        scheduler->resize(60, 30);  // smaller than the margins: an empty list, not a broken one
+        EXPECT_EQ(list()->height(), std::max(0, client->height() - listMarginV));
+        EXPECT_EQ(list()->width(), std::max(0, client->width() - listMarginH));
+        EXPECT_LT(client->height(), listMarginV);
+        scheduler->resize(before);
+        expectLaidOut("grown back");
         // Through the frame's own properties; a frame without a menu gets no menu bar on the way.
         const WindowObject described = describeWindow(ui_detail::handleOf(scheduler));
         setProperty(described, prop::kHeight, int16_t(scheduler->height() + 40));
