@@ -305,7 +305,7 @@ void MainWindow::onCommand(int id) {
             runProgramScheduler(m_state, m_frame, m_user, m_catalogue);
             break;
         default:
-            // The event editor, find, calendar, scheduler, date calculator, statistics, options,
+            // The event editor, find, calendar, date calculator, statistics, options,
             // product information and the two waiting-events commands open windows of their own.
             break;
     }
