@@ -80,6 +80,15 @@ struct ControlTemplate {
 
 enum class WindowKind { Dialog, Frame };
 
+// What the window manager draws around a frame's client. A frame can always be resized.
+namespace frame {
+constexpr uint32_t kTitleBar = 0x01;
+constexpr uint32_t kSystemMenu = 0x02;  // with the close command
+constexpr uint32_t kMinimizeButton = 0x04;
+constexpr uint32_t kMaximizeButton = 0x08;
+constexpr uint32_t kStandard = kTitleBar | kSystemMenu | kMinimizeButton | kMaximizeButton;
+}  // namespace frame
+
 struct DialogTemplate {
     int id;
     WindowKind kind;
@@ -87,6 +96,10 @@ struct DialogTemplate {
     int x, y, cx, cy;  // dialog units, on the desktop
     std::span<const ControlTemplate> controls;
     std::string_view font = "10.System Proportional";
+    uint32_t frameStyle = frame::kStandard;  // frames only
+    // A frame's client window class ("ProgSchDlg"): a client with a class paints its whole area
+    // in the window's background colour, the dialog background colour unless one was set.
+    std::string_view clientClass = {};
 };
 
 // One line of a menu. A submenu's items follow its title up to the matching kEnd.

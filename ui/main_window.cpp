@@ -13,6 +13,7 @@
 #include "shell/startup.h"
 #include "ui/current_events_dialog.h"
 #include "ui/message_list_user.h"
+#include "ui/program_scheduler.h"
 #include "uilayer/help.h"
 
 namespace kestal {
@@ -314,9 +315,12 @@ void MainWindow::onCommand(int id) {
         case kWaitingEventsItem:
             onCheckEvents(0);
             break;
+        case kProgramListItem:
+            runProgramScheduler(m_state, m_frame, m_user, m_catalogue);
+            break;
         default:
-            // The event editor, find, calendar, scheduler, date calculator, statistics, options,
-            // product information and the two waiting-events commands open windows of their own.
+            // The event editor, find, calendar, date calculator, statistics, options and product
+            // information open windows of their own.
             break;
     }
 }

@@ -323,6 +323,10 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
         if (c.cls == ControlClass::EntryField) {  // the field's frame lies around its text, as a margin
             r = {r.x - 2, r.y - 1, r.width + 4, r.height + 2};
         }
+        if (c.cls == ControlClass::ComboBox) {  // the rectangle holds the dropped list; the box is at its top
+            const int boxHeight = std::min(r.height, widget->sizeHint().height());
+            r = {r.x, r.y + r.height - boxHeight, r.width, boxHeight};
+        }
         widget->setGeometry(r.x, topFromBottom(r.y, r.height, parentHeight), r.width, r.height);
         widget->setFocusPolicy((c.style & st::kTabStop)                                           ? Qt::StrongFocus
                                : (c.style & st::kNoPointerFocus) || c.cls == ControlClass::Static ? Qt::NoFocus

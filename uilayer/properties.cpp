@@ -150,7 +150,8 @@ void resizeClient(QWidget* w) {
     if (!frame || !frame->centralWidget()) {
         return;
     }
-    const int menuHeight = frame->menuBar() ? frame->menuBar()->sizeHint().height() : 0;
+    // menuWidget(), not menuBar(): the latter would give a frame without a menu an empty one.
+    const int menuHeight = frame->menuWidget() ? frame->menuWidget()->sizeHint().height() : 0;
     frame->centralWidget()->resize(frame->width(), frame->height() - menuHeight);
     keepChildrenAtBottom(frame->centralWidget());
 }

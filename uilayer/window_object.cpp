@@ -97,6 +97,21 @@ int g_depth = 0;
 bool g_quitPending = false;
 WindowObject* g_mainWindow = nullptr;
 
+// The window manager's decorations of a frame. A frame owned by another window is that window's
+// transient (a dialog to the window manager), so that it stays above its owner.
+Qt::WindowFlags frameFlags(uint32_t style, bool owned) {
+    Qt::WindowFlags flags = (owned ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint;
+    if (style & res::frame::kTitleBar)
+        flags |= Qt::WindowTitleHint;
+    if (style & res::frame::kSystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & res::frame::kMinimizeButton)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (style & res::frame::kMaximizeButton)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
 void setKind(WindowObject& object, std::string_view kind) {
     std::memset(object.kindName, 0, sizeof object.kindName);
     std::memcpy(object.kindName, kind.data(), std::min(kind.size(), sizeof object.kindName - 1));
@@ -308,8 +323,16 @@ int loadWindow(WindowObject& object, const WindowObject& owner) {
     top.object = &object;
     if (object.kind() == "Frame") {
         auto* frame = new QMainWindow(ownerWidget);
-        frame->setWindowFlag(Qt::Window);
+        frame->setWindowFlags(frameFlags(tmpl->frameStyle, ownerWidget != nullptr));
+        // A frame owned by another window runs modally over it, as the dialogs do.
+        if (ownerWidget) {
+            frame->setWindowModality(Qt::ApplicationModal);
+        }
         auto* client = new QWidget;
+        if (!tmpl->clientClass.empty()) {
+            client->setObjectName(QString::fromUtf8(tmpl->clientClass.data(), qsizetype(tmpl->clientClass.size())));
+            client->setAutoFillBackground(true);
+        }
         frame->setCentralWidget(client);
         top.frame = frame;
         top.client = client;

@@ -3,20 +3,10 @@
 # screenshot of the main window, F3, and then the program must have ended with the file intact.
 # Usage: end_to_end_test.sh KESTAL KESTAL_CLI OUTPUT_DIR   (the screenshot is OUTPUT_DIR/e2e_main_window.png)
 set -euo pipefail
-kestal=$1
-cli=$2
-out=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
-"$cli" sample "$work/events.CAL" >/dev/null
-cp "$work/events.CAL" "$work/before.CAL"
+source "$(dirname "$(readlink -f "$0")")/e2e_session.sh"
 
 cat >"$work/session.sh" <<SESSION
-set -u
-export XDG_CONFIG_HOME="$work/config"
-unset QT_QPA_PLATFORM
-export LSAN_OPTIONS="suppressions=$(dirname "$(readlink -f "$0")")/lsan.supp"
+$session_start
 "$kestal" "$work/events.CAL" &
 pid=\$!
 wid=\$(timeout 20 xdotool search --sync --name "Vortane Kestal 1.05" | head -1)
