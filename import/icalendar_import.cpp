@@ -146,28 +146,31 @@ std::optional<icaltimetype> withZone(icaltimetype t, icalproperty* p) {
     return t;
 }
 
-// The time as the local clock shows it. std::nullopt for a time outside the years 1 to 9999.
+// The time as the local clock shows it. std::nullopt for a time that is no real date and time
+// of the years 1 to 9999.
 std::optional<LocalTime> localTime(const icaltimetype& t) {
+    const bool clockTime = t.is_date || (t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
+                                         t.second >= 0 && t.second <= 60);
+    if (!clockTime || !plausibleYear(t.year) || t.month < 1 || t.month > 12 || t.day < 1 ||
+        t.day > daysInMonth(t.month, t.year)) {
+        return std::nullopt;
+    }
     LocalTime local;
     if (t.is_date || !t.zone) {
         local.date = Date{int16_t(t.day), int16_t(t.month), int16_t(t.year)};
         local.hour = t.is_date ? 0 : t.hour;
         local.minute = t.is_date ? 0 : t.minute;
         local.allDay = t.is_date;
-    } else {
-        const time_t seconds = icaltime_as_timet_with_zone(t, t.zone);
-        std::tm parts{};
-        if (!localtime_r(&seconds, &parts)) {
-            return std::nullopt;
-        }
-        local.date = Date{int16_t(parts.tm_mday), int16_t(parts.tm_mon + 1), int16_t(parts.tm_year + 1900)};
-        local.hour = parts.tm_hour;
-        local.minute = parts.tm_min;
+        return local;
     }
-    if (!plausibleYear(t.year) || !plausibleYear(local.date.year) || t.month < 1 || t.month > 12 || t.day < 1 ||
-        t.day > daysInMonth(t.month, t.year)) {
+    const time_t seconds = icaltime_as_timet_with_zone(t, t.zone);
+    std::tm parts{};
+    if (!localtime_r(&seconds, &parts) || !plausibleYear(parts.tm_year + 1900)) {
         return std::nullopt;
     }
+    local.date = Date{int16_t(parts.tm_mday), int16_t(parts.tm_mon + 1), int16_t(parts.tm_year + 1900)};
+    local.hour = parts.tm_hour;
+    local.minute = parts.tm_min;
     return local;
 }
 
@@ -374,7 +377,7 @@ private:
         }
         const auto start = localTime(*zonedStart);
         if (icaltime_is_null_time(*zonedStart) || !start) {
-            reason = "its start lies outside the years 1 to 9999";
+            reason = "damaged: its start is no date and time of the years 1 to 9999";
             return false;
         }
         icalproperty* dtend = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY);
