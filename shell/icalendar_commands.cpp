@@ -67,10 +67,11 @@ bool ICalendarCommands::importCalendar() {
     }
     BoxDescription box = describeError(importCountsText(calendar));
     box.style.icon = calendar.skipped.empty() ? MessageIcon::Information : MessageIcon::Warning;
-    if (!calendar.skipped.empty()) {
-        box.details = importReportText(calendar, m_state.dateFormat);
+    if (calendar.skipped.empty()) {
+        m_user.showBox(box);
+    } else {
+        m_user.showReport(box, importReportText(calendar, m_state.dateFormat));
     }
-    m_user.showBox(box);
     return appended > 0;
 }
 

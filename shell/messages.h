@@ -71,8 +71,7 @@ struct BoxDescription {
     std::string text;     // UTF-8
     std::string caption;  // UTF-8
     MessageStyle style;
-    int id = 0;           // the message number for numbered messages, else 0
-    std::string details;  // UTF-8 lines shown in a scrollable field below the text; empty for none
+    int id = 0;  // the message number for numbered messages, else 0
 };
 
 class MessageDisplay {
