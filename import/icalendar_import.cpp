@@ -57,15 +57,19 @@ int componentCount(std::string_view text) {
     return count;
 }
 
-std::string upperTrimmed(std::string_view text) {
+std::string_view trimmedText(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) {
         return {};
     }
     const size_t last = text.find_last_not_of(" \t\r\n\x1a");
-    std::string out(text.substr(first, last - first + 1));
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
-    return out;
+    return text.substr(first, last - first + 1);
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 // Why the text cannot be read as a whole, or an empty text when it can be parsed.
@@ -74,14 +78,15 @@ std::string refusal(std::string_view text) {
         return "The file is too large to import (" + megabytes(text.size()) + "; at most " +
                megabytes(kMaxICalendarBytes) + ").";
     }
-    const std::string upper = upperTrimmed(text);
-    if (upper.empty()) {
+    const std::string_view trimmed = trimmedText(text);
+    constexpr std::string_view kBegin = "BEGIN:VCALENDAR", kEnd = "END:VCALENDAR";
+    if (trimmed.empty()) {
         return "The file is empty: it holds no calendar.";
     }
-    if (!upper.starts_with("BEGIN:VCALENDAR")) {
+    if (!sameName(trimmed.substr(0, kBegin.size()), kBegin)) {
         return "The file is not an iCalendar file: it does not begin with BEGIN:VCALENDAR.";
     }
-    if (!upper.ends_with("END:VCALENDAR")) {
+    if (trimmed.size() < kEnd.size() || !sameName(trimmed.substr(trimmed.size() - kEnd.size()), kEnd)) {
         return "The file ends before END:VCALENDAR: it is cut short or damaged. Nothing was imported.";
     }
     if (text.find('\0') != std::string_view::npos) {
@@ -232,12 +237,6 @@ constexpr TypeName kTypeNames[] = {
     {"Wedding Anniversary", EventTypeCode::WeddingAnniversary},
     {"Death Memorial", EventTypeCode::DeathMemorial},
 };
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string firstCategory(icalcomponent* c) {
     const icalproperty* p = icalcomponent_get_first_property(c, ICAL_CATEGORIES_PROPERTY);
@@ -453,8 +452,7 @@ private:
         }
         const bool keepsFirstYear = p.period == PeriodCode::Yearly && isAnniversary(EventTypeCode(r.eventType));
         if (!keepsFirstYear && occursBetween(p, m_options.today, start)) {
-            return "starts only on " + isoDate(start) +
-                   ", and an event of this period here has no start date: it would be reminded of before then";
+            return "starts only on " + isoDate(start) + "; here it has no start date and would come earlier";
         }
         return {};
     }
