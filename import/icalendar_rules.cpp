@@ -1,7 +1,9 @@
 // The repeat rules of the iCalendar import; see icalendar_rules.h.
 #include "import/icalendar_rules.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace kestal {
 namespace {

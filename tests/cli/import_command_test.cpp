@@ -14,6 +14,7 @@
 #include "core/text_field.h"
 #include "reminders/occurrence_engine.h"
 #include "shell/sample_database.h"
+#include "tests/cli/command_fixture.h"
 #include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -33,16 +34,9 @@ std::string calendarOf(const std::vector<std::string>& events) {
 const std::string kMeeting = "DTSTART:20270105T100000\r\nSUMMARY:Budget meeting\r\nCATEGORIES:Meeting\r\n";
 const std::string kCounted = "DTSTART;VALUE=DATE:20270105\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\nSUMMARY:Course\r\n";
 
-class ImportCommand : public testing::Test {
+class ImportCommand : public test::CommandFixture {
 protected:
-    int run(int (*command)(Context&, Arguments&), std::vector<std::string> args) {
-        m_out.str("");
-        m_err.str("");
-        m_args = std::move(args);
-        Context context{DateFormat{0, '-'}, m_clock, m_out, m_err};
-        Arguments arguments(std::vector<std::string_view>(m_args.begin(), m_args.end()));
-        return command(context, arguments);
-    }
+    void SetUp() override { m_clock.set(kToday); }
     std::string write(std::string_view name, const std::string& text) {
         test::writeBytes(m_dir.file(name), std::vector<uint8_t>(text.begin(), text.end()));
         return m_dir.file(name);
@@ -65,10 +59,6 @@ protected:
     bool exists(std::string_view name) const { return std::ifstream(m_dir.file(name)).good(); }
 
     test::TempDir m_dir;
-    FixedClock m_clock{kToday};
-    std::ostringstream m_out;
-    std::ostringstream m_err;
-    std::vector<std::string> m_args;
 };
 
 TEST_F(ImportCommand, CreatesTheDatabaseAndReportsWhatCameOver) {
