@@ -55,7 +55,8 @@ timed --warmup 50 --runs "$runs" --export-json "$work/agenda.json" \
 timed --warmup 3 --runs 30 --export-json "$work/range.json" -n "calcurse -r100" "${agenda[3]}"
 timed --warmup 20 --runs "$((runs / 4))" --export-json "$work/calendar.json" \
     -n "kestal-cli calendar" "${calendar[0]}" -n "remind -c" "${calendar[1]}"
-timed --warmup 5 --runs 100 --export-json "$work/import.json" -n "kestal-cli import" "$import_cmd"
+# The import ends with status 1: some of the appointments are over and are skipped.
+timed --warmup 5 --runs 100 -i --export-json "$work/import.json" -n "kestal-cli import" "$import_cmd"
 
 # Peak memory: the median of 21 runs of each command.
 peak() {

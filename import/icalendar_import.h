@@ -24,8 +24,9 @@
 // The earliest display VALARM before the start gives the warning days (cut to 99 with a note);
 // the first category gives the type where it names one (Birthday, Meeting, ...), a custom type
 // otherwise, and Normal without a category. Birthdays and the other anniversary types are
-// taken as such only for yearly events, and the appointment types (Meeting, ...) only for
-// other periods; elsewhere they become a custom type of the same name. SUMMARY becomes the
+// taken as such only for yearly events of one day, and the appointment types (Meeting, ...)
+// only for other periods (a yearly Appointment is an annual event); elsewhere they become a
+// custom type of the same name. SUMMARY becomes the
 // description in code page 850, cut to 69 characters.
 #pragma once
 
