@@ -26,6 +26,9 @@ namespace {
 constexpr int kMaxDuration = 99;     // the editor's two digits
 constexpr int kMaxWarningDays = 99;  // likewise
 constexpr int kMinutesPerDay = 24 * 60;
+// libical keeps a zone's changes up to about 2582 and works them out afresh for every later
+// time, which takes tens of milliseconds each: zoned times after this year are not followed.
+constexpr int kLastZonedYear = 2500;
 
 using ComponentPtr = std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)>;
 
@@ -168,6 +171,9 @@ std::optional<LocalTime> localTime(const icaltimetype& t) {
         local.minute = t.is_date ? 0 : t.minute;
         local.allDay = t.is_date;
         return local;
+    }
+    if (t.year > kLastZonedYear && t.zone != icaltimezone_get_utc_timezone()) {
+        return std::nullopt;
     }
     const time_t seconds = icaltime_as_timet_with_zone(t, t.zone);
     std::tm parts{};
@@ -375,6 +381,10 @@ private:
             reason = "its time zone is not known";
             return false;
         }
+        if (zonedStart->zone && zonedStart->year > kLastZonedYear) {
+            reason = "its time zone is not followed beyond the year " + std::to_string(kLastZonedYear);
+            return false;
+        }
         const auto start = localTime(*zonedStart);
         if (icaltime_is_null_time(*zonedStart) || !start) {
             reason = "damaged: its start is no date and time of the years 1 to 9999";
@@ -382,9 +392,17 @@ private:
         }
         icalproperty* dtend = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY);
         const auto zonedEnd = withZone(icalcomponent_get_dtend(event), dtend);
-        const auto end = zonedEnd && !icaltime_is_null_time(*zonedEnd) ? localTime(*zonedEnd) : start;
-        if (!end || zonedEnd->is_date != zonedStart->is_date) {
-            reason = "damaged: its end is not a time of the same kind as its start";
+        if (!zonedEnd) {
+            reason = "the time zone of its end is not known";
+            return false;
+        }
+        if (!icaltime_is_null_time(*zonedEnd) && zonedEnd->is_date != zonedStart->is_date) {
+            reason = "damaged: its start and its end are not both dates or both times";
+            return false;
+        }
+        const auto end = icaltime_is_null_time(*zonedEnd) ? start : localTime(*zonedEnd);
+        if (!end) {
+            reason = "its end cannot be read as a local date and time";
             return false;
         }
         const auto span = spanOf(*start, *end);
