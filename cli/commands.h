@@ -30,6 +30,10 @@ int runDatecalc(Context& context, Arguments& args);
 int runAgenda(Context& context, Arguments& args);
 int runCalendar(Context& context, Arguments& args);
 
+// The events of an iCalendar file appended to an event file: 0 when all came over, 1 when
+// some were skipped or came over as their first occurrence only.
+int runImport(Context& context, Arguments& args);
+
 // The boot start on a terminal: the day's reminders and the scheduled programs that are due.
 int runBoot(Context& context, Arguments& args);
 

@@ -21,6 +21,7 @@ constexpr std::array kCommands{
     Command{"convert", "convert FILE OUT --version 8|10", runConvert},
     Command{"sample", "sample OUT [--events N]", runSample},
     Command{"export", "export csv|duvo|ics FILE OUT", runExport},
+    Command{"import", "import ics FILE.ics DB.CAL [--dry-run] [--first-occurrence] [--date YYYY-MM-DD]", runImport},
     Command{"expire", "expire FILE [--date YYYY-MM-DD]", runExpire},
     Command{"sort", "sort FILE", runSort},
     Command{"find", "find FILE TEXT", runFind},

@@ -33,7 +33,7 @@ const Image kImages[] = {
     {1016, undelete_xpm}, {1017, edit_event_xpm}, {3000, kestal_icon_xpm},
 };
 
-constexpr HelpLink kMainLinks[] = {{2024, 5027}, {2035, 5000}};
+constexpr HelpLink kMainLinks[] = {{2024, 5027}, {2035, 5000}, {2038, 5040}, {2039, 5040}};
 constexpr HelpLink kEditorLinks[] = {
     {3029, 5013}, {3033, 5013}, {3030, 5012}, {3032, 5012}, {3024, 5001}, {3035, 5001}, {3036, 5001},
     {3037, 5001}, {3044, 5001}, {3057, 5001}, {3059, 5001}, {3061, 5001}, {3062, 5001}, {3064, 5001},

@@ -43,6 +43,9 @@ public:
     // The chosen path, or std::nullopt when the dialog was cancelled or could not be shown.
     virtual std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) = 0;
+    // The box with a report of many lines below its text, in a field that scrolls; without a
+    // way to show one, the box alone.
+    virtual Answer showReport(const BoxDescription& box, std::string_view /*report*/) { return showBox(box); }
 };
 
 // What the file commands change in the main window.

@@ -32,6 +32,7 @@ MainWindow::MainWindow(AppState& state, Profile& profile, const MessageCatalogue
       m_catalogue(catalogue),
       m_user(user),
       m_commands(state, user, *this, catalogue, makeFileServices(profile)),
+      m_icalendar(state, user, *this, [] { return SystemClock().today(); }),
       m_dialogCommands(m_frame, state, user, catalogue, profile) {
     prepareWindow(m_frame, 3000, "Frame",
                   [this](WindowObject& self, const Message& message) { return procedure(self, message); });
@@ -302,6 +303,12 @@ void MainWindow::onCommand(int id) {
             break;
         case kCommaExportItem:
             m_commands.exportCommaDelimited();
+            break;
+        case kICalendarExportItem:
+            m_icalendar.exportCalendar();
+            break;
+        case kImportICalendarItem:
+            m_icalendar.importCalendar();
             break;
         case kHelpContentsItem:
             showHelpContents();

@@ -8,6 +8,7 @@
 
 #include "shell/app_state.h"
 #include "shell/file_commands.h"
+#include "shell/icalendar_commands.h"
 #include "shell/messages.h"
 #include "shell/profile.h"
 #include "ui/dialog_commands.h"
@@ -81,6 +82,7 @@ private:
     const MessageCatalogue& m_catalogue;
     FileCommandUser& m_user;
     FileCommands m_commands;
+    ICalendarCommands m_icalendar;
     WindowObject m_frame;
     DialogCommands m_dialogCommands;
     MainLayout m_layout;

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <vector>
@@ -54,6 +56,28 @@ QMessageBox::Icon qtIcon(BoxIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A read-only field under the box's text, wide and tall enough for a report of many lines,
+// which scrolls for more. The box's own grid has the text in row 0 and the buttons last.
+void addDetailsField(QMessageBox& box, std::string_view details) {
+    auto* field = new QPlainTextEdit(QString::fromUtf8(details.data(), qsizetype(details.size())), &box);
+    field->setObjectName("kestalBoxDetails");
+    field->setReadOnly(true);
+    field->setLineWrapMode(QPlainTextEdit::NoWrap);
+    field->setMinimumSize(field->fontMetrics().averageCharWidth() * 90, field->fontMetrics().lineSpacing() * 16);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int buttonsRow = grid->rowCount() - 1;
+        QLayoutItem* buttons = grid->itemAtPosition(buttonsRow, 0) ? grid->itemAtPosition(buttonsRow, 0)
+                                                                   : grid->itemAtPosition(buttonsRow, 1);
+        if (buttons) {
+            grid->removeItem(buttons);
+        }
+        grid->addWidget(field, buttonsRow, 0, 1, grid->columnCount());
+        if (buttons) {
+            grid->addItem(buttons, buttonsRow + 1, 0, 1, grid->columnCount());
+        }
+    }
+}
+
 QWidget* ownerWidget(const WindowObject* owner) {
     return owner ? widgetOf(owner->clientWindow) : nullptr;
 }
@@ -61,7 +85,7 @@ QWidget* ownerWidget(const WindowObject* owner) {
 }  // namespace
 
 int showMessageBox(const WindowObject* owner, std::string_view text, std::string_view caption, const BoxStyle& style,
-                   int boxId) {
+                   int boxId, std::string_view details) {
     QMessageBox box(qtIcon(style.icon), QString::fromUtf8(caption.data(), qsizetype(caption.size())),
                     QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::NoButton, ownerWidget(owner));
     box.setWindowModality(Qt::ApplicationModal);
@@ -77,6 +101,9 @@ int showMessageBox(const WindowObject* owner, std::string_view text, std::string
         }
     }
     box.setEscapeButton(answers.size() == 1 ? answers.front().first : nullptr);
+    if (!details.empty()) {
+        addDetailsField(box, details);
+    }
     if (style.helpButton) {
         QPushButton* help = box.addButton(QMessageBox::Help);
         help->setProperty("kestalBoxButton", 8);

@@ -116,14 +116,18 @@ TEST_F(CliTest, SampleWritesEveryPeriodAndTypeAroundToday) {
     std::string periods, types;
     for (int i = 0; i < db->events.eventCount; ++i) {
         const EventRecord& r = db->events.slots[static_cast<size_t>(i)];
-        if (periods.find(r.period) == std::string::npos) periods += r.period;
-        if (types.find(r.eventType) == std::string::npos) types += r.eventType;
+        if (periods.find(r.period) == std::string::npos)
+            periods += r.period;
+        if (types.find(r.eventType) == std::string::npos)
+            types += r.eventType;
         if (r.hasPeriod(PeriodCode::OnceOff)) {
             EXPECT_LT(std::abs(dayNumber({r.day, r.month, r.year}) - dayNumber(clock.today())), 400);
         }
     }
-    for (char p : std::string("OWMSYR")) EXPECT_NE(periods.find(p), std::string::npos) << p;
-    for (char t : std::string("NMATHCESBWD*")) EXPECT_NE(types.find(t), std::string::npos) << t;
+    for (char p : std::string("OWMSYR"))
+        EXPECT_NE(periods.find(p), std::string::npos) << p;
+    for (char t : std::string("NMATHCESBWD*"))
+        EXPECT_NE(types.find(t), std::string::npos) << t;
 }
 
 TEST(CliProgram, GlobalDateOptionsAndUnknownCommands) {

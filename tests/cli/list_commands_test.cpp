@@ -12,6 +12,7 @@
 #include "cli/commands.h"
 #include "core/event_file.h"
 #include "core/text_field.h"
+#include "tests/cli/command_fixture.h"
 #include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 using test::EventBuilder;
 
-class ListCommands : public testing::Test {
+class ListCommands : public test::CommandFixture {
 protected:
     void SetUp() override {
         // The profile lives in the test's own folder.
@@ -45,15 +46,6 @@ protected:
         return path;
     }
 
-    int run(int (*command)(Context&, Arguments&), std::vector<std::string> args) {
-        m_out.str("");
-        m_err.str("");
-        m_args = std::move(args);
-        Context context{DateFormat{0, '-'}, m_clock, m_out, m_err};
-        Arguments arguments(std::vector<std::string_view>(m_args.begin(), m_args.end()));
-        return command(context, arguments);
-    }
-
     std::string file(std::string_view name) const { return m_dir.file(name); }
     std::string text(std::string_view name) const {
         const std::vector<uint8_t> b = test::readBytes(m_dir.file(name));
@@ -71,10 +63,6 @@ protected:
     }
 
     test::TempDir m_dir;
-    FixedClock m_clock{Date{10, 3, 1997}};
-    std::ostringstream m_out;
-    std::ostringstream m_err;
-    std::vector<std::string> m_args;
 };
 
 TEST_F(ListCommands, DatecalcPrintsTheFourResults) {

@@ -20,7 +20,7 @@ import re
 import sys
 import tempfile
 
-BELOW_SHELL = {"core", "reminders", "scheduler", "export"}
+BELOW_SHELL = {"core", "reminders", "scheduler", "export", "import"}
 
 # folder: (the folders it may include from besides itself, whether it may include Qt)
 LAYERS = {
@@ -28,6 +28,7 @@ LAYERS = {
     "reminders": ({"core"}, False),
     "scheduler": ({"core"}, False),
     "export": ({"core"}, False),
+    "import": ({"core", "reminders"}, False),
     "shell": (BELOW_SHELL, False),
     "resources": (set(), False),
     "uilayer": ({"resources"}, True),
