@@ -9,7 +9,8 @@
 // The waiting events go to standard output as agenda prints them; a postponable program that is
 // due is asked about there ("[y/N]"), answered by --yes or --no, and taken as No when standard
 // input is not a terminal. Notices and failures go to standard error. Status 0, or 3 when the
-// event file did not load, 4 when it could not be saved.
+// event file did not load, 4 when it could not be saved, 5 when another Kestal process held the
+// event file (or, with --force, the boot check) for the whole wait.
 #include <unistd.h>
 
 #include <iostream>
@@ -103,7 +104,7 @@ int runBoot(Context& context, Arguments& args) {
     // The command line's date options hold for what the boot start prints; a failed load is
     // told with its result, as every other command tells it.
     services.readSettingsAndLoad = [&profile, &context](AppState& state, Reporter& reporter) {
-        const SettingsResult result = readSettings(state, profile, nationalSettingsFromLocale(), reporter);
+        SettingsResult result = readSettings(state, profile, nationalSettingsFromLocale(), reporter);
         state.dateFormat = context.format;
         if (result.databaseNamed && result.loadResult < 0) {
             context.err << "load result " << result.loadResult << '\n';
@@ -118,6 +119,9 @@ int runBoot(Context& context, Arguments& args) {
         file ? std::optional<std::string_view>(*file) : std::optional<std::string_view>("/B");
     const BootStartResult result =
         runBootStart(*state, firstArgument, forced, context.clock, services, profile, user, starter, reporter);
+    if (result.busy) {
+        return kExitBusy;
+    }
     if (result.databaseNamed && !result.loaded) {
         return kExitLoadFailed;
     }

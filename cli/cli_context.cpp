@@ -8,7 +8,13 @@
 
 namespace kestal::cli {
 
-void StreamReporter::error(std::string_view message) { m_err << message << '\n'; }
+void StreamReporter::error(std::string_view message) {
+    m_err << message << '\n';
+}
+
+void StreamReporter::error(std::string_view message, std::string_view detail) {
+    m_err << message << '\n' << detail << '\n';
+}
 
 bool Arguments::flag(std::string_view name) {
     for (auto it = m_args.begin(); it != m_args.end(); ++it) {
@@ -69,13 +75,32 @@ std::optional<Date> parseIsoDate(std::string_view text) {
     return Date{static_cast<int16_t>(day), static_cast<int16_t>(month), static_cast<int16_t>(year)};
 }
 
-int16_t loadForCommand(Context& context, const std::string& path, EventDatabase& database) {
+LoadDetails loadForCommand(Context& context, const std::string& path, EventDatabase& database, OpenMode mode) {
     StreamReporter reporter(context.err);
-    const int16_t result = loadEventFile(path, database, reporter);
-    if (result < 0) {
-        context.err << "load result " << result << '\n';
+    LoadDetails load = loadEventFileDetailed(path, database, reporter, mode);
+    if (load.result < 0) {
+        context.err << "load result " << load.result << '\n';
     }
-    return result;
+    return load;
+}
+
+bool lockForCommand(Context& context, const std::string& path, FileLock& lock) {
+    lock = FileLock::forDatabase(path, kDatabaseLockWait);
+    if (lock.busy()) {
+        context.err << "kestal-cli: " << fileBusyText(path) << '\n';
+        return false;
+    }
+    // A lock file that cannot be made (a read-only folder) cannot guard a save that could not
+    // happen there either: the command goes on and its save says why it failed.
+    return true;
+}
+
+bool loadedWhole(Context& context, const std::string& path, const LoadDetails& load) {
+    if (load.whole()) {
+        return true;
+    }
+    context.err << "kestal-cli: " << path << " did not load whole, so it is not saved over\n";
+    return false;
 }
 
 bool saveForCommand(Context& context, const std::string& path, const EventDatabase& database, int version) {

@@ -19,6 +19,8 @@
 #include <mutex>
 #include <vector>
 
+#include "core/file_lock.h"
+
 namespace kestal {
 namespace {
 
@@ -143,43 +145,6 @@ bool storableSection(std::string_view section) {
     return !section.empty() && section.size() <= kSectionNameLimit &&
            section.find_first_of("]\r\n") == std::string_view::npos && section.find('\0') == std::string_view::npos;
 }
-
-// Holds an exclusive lock on the file beside the profile for as long as it lives. The lock file
-// stays in place: removing it would let a third writer lock a new file while a second one still
-// holds the old.
-class ProfileLock {
-public:
-    explicit ProfileLock(const std::string& profilePath) {
-        const std::string path = profilePath + ".lock";
-        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd < 0) {
-            m_error = std::strerror(errno);
-            return;
-        }
-        while (::flock(m_fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                m_error = std::strerror(errno);
-                ::close(m_fd);
-                m_fd = -1;
-                return;
-            }
-        }
-    }
-    ~ProfileLock() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    ProfileLock(const ProfileLock&) = delete;
-    ProfileLock& operator=(const ProfileLock&) = delete;
-
-    bool held() const { return m_fd >= 0; }
-    const std::string& error() const { return m_error; }
-
-private:
-    int m_fd = -1;
-    std::string m_error;
-};
 
 }  // namespace
 
@@ -342,7 +307,8 @@ WriteResult Profile::writeString(std::string_view section, std::string_view key,
             return {false, error.message()};
         }
     }
-    const ProfileLock lock(m_path);
+    // Held only for a read and a write of a small file, so waiting has no limit.
+    const FileLock lock = FileLock::onLockFile(m_path + ".lock", kWaitForever);
     if (!lock.held()) {
         return {false, lock.error()};
     }

@@ -11,6 +11,7 @@
 
 #include "core/atomic_file.h"
 #include "core/date_format.h"
+#include "core/file_lock.h"
 #include "core/report.h"
 #include "reminders/saved_events.h"
 #include "shell/app_state.h"
@@ -58,6 +59,17 @@ NationalSettings readNationalSettings(const Profile& profile, const NationalSett
 struct SettingsResult {
     bool databaseNamed = false;  // false: dataLocation is "UNKNOWN.CAL" and nothing was loaded
     int16_t loadResult = 0;      // the event file's load result when one was loaded
+    // The event file's lock, held from before the load (see core/file_lock.h): whoever saves
+    // the tables keeps it until the save is done.
+    FileLock lock;
+    // Another process held the lock for the whole wait: the file was loaded to be shown, and
+    // must not be saved over.
+    bool busy = false;
+    // The load read the file to its end (no bytes after it were left unread).
+    bool readWhole = true;
+    // The tables hold the whole file and no other process has it: saving them over it loses
+    // nothing.
+    bool whole() const { return databaseNamed && loadResult >= 0 && readWhole && !busy; }
 };
 
 // Reads the settings in the program's order: resets the counts, the date format, "Save Removed
@@ -65,8 +77,9 @@ struct SettingsResult {
 // "E.EXE"), then the event file: the first argument when it names one (without its trailing
 // blanks; the profile is not consulted), else "Data Location". When neither names a file
 // (or the name is longer than 259 characters, which is reported) dataLocation becomes
-// "UNKNOWN.CAL" and nothing is loaded. Otherwise the file is loaded; a load error goes to the
-// reporter.
+// "UNKNOWN.CAL" and nothing is loaded. Otherwise the file's lock is taken and the file is
+// loaded; a load error, or a lock another process holds, goes to the reporter. The state keeps
+// the file's identity and whether the load was whole.
 SettingsResult readSettings(AppState& state, const Profile& profile, const NationalSettings& locale,
                             Reporter& reporter);
 

@@ -51,7 +51,7 @@ const WindowObject* WindowUser::liveOwner() const {
 Answer WindowUser::showBox(const BoxDescription& box) {
     const BoxStyle style{iconOf(box.style.icon), buttonsOf(box.style.buttons), box.style.defaultButton,
                          box.style.helpButton, box.style.helpPanel};
-    return Answer(showMessageBox(liveOwner(), box.text, box.caption, style, box.id));
+    return Answer(showMessageBox(liveOwner(), box.text, box.caption, style, box.id, box.detail));
 }
 
 std::optional<std::string> WindowUser::chooseOpenFile(const FileDialogRequest& request) {

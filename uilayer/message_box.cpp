@@ -61,11 +61,14 @@ QWidget* ownerWidget(const WindowObject* owner) {
 }  // namespace
 
 int showMessageBox(const WindowObject* owner, std::string_view text, std::string_view caption, const BoxStyle& style,
-                   int boxId) {
+                   int boxId, std::string_view detail) {
     QMessageBox box(qtIcon(style.icon), QString::fromUtf8(caption.data(), qsizetype(caption.size())),
                     QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::NoButton, ownerWidget(owner));
     box.setWindowModality(Qt::ApplicationModal);
     box.setProperty("kestalBoxId", boxId);
+    if (!detail.empty()) {
+        box.setInformativeText(QString::fromUtf8(detail.data(), qsizetype(detail.size())));
+    }
     const std::vector<ButtonSpec> specs = buttonsOf(style.buttons);
     std::vector<std::pair<QAbstractButton*, int>> answers;
     for (size_t i = 0; i < specs.size(); ++i) {

@@ -207,10 +207,13 @@ TEST_F(BootCommand, FailuresHaveTheirOwnStatus) {
         std::string_view name;
         std::vector<std::string> arguments;
         int status;
-        std::string_view told;  // what standard error must begin with
+        std::string told;  // what standard error must begin with
     };
     const Case cases[] = {
-        {"missing file", {"boot", m_dir.file("missing.CAL")}, 3, "Error Loading Records(CAL)!\nload result -1\n"},
+        {"missing file",
+         {"boot", m_dir.file("missing.CAL")},
+         3,
+         "Error Loading Records(CAL)!\n" + m_dir.file("missing.CAL") + ": No such file or directory\nload result -1\n"},
         {"both answers", {"boot", m_file, "--yes", "--no"}, 2, "usage: kestal-cli boot"},
         {"two files", {"boot", m_file, m_file}, 2, "usage: kestal-cli boot"},
     };

@@ -39,7 +39,9 @@ protected:
         storePadded(state.database.info.description, "Family");
         storePadded(state.database.info.owner, "Anna");
         state.settings.dataLocation = path;
-        ASSERT_TRUE(saveDatabase(path, state.database, 10));
+        const WriteResult saved = saveDatabase(path, state.database, 10);
+        ASSERT_TRUE(saved);
+        state.fileOnDisk = saved.identity;  // as the load at start-up records it
     }
     WindowObject item(int id) { return control(window->frame(), id, "Menu Bar"); }
     WindowObject child(int id) { return control(window->frame(), id, ""); }
