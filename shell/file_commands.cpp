@@ -110,6 +110,7 @@ bool FileCommands::saveTo(const std::string& path, int version) {
     m_state.fileOnDisk = result.identity;
     m_state.partialLoad = false;
     m_state.loadProblem.clear();
+    m_view.showLoadedInPart(false);
     m_state.unsavedChanges = false;
     return true;
 }
@@ -159,6 +160,7 @@ bool FileCommands::newDatabase(bool fromMenu) {
     setNewDatabaseInfo(database.info);
     m_view.refreshEventList();
     m_view.showDatabaseInfo();
+    m_view.showLoadedInPart(false);
     if (fromMenu) {
         m_view.setSelectionControlsEnabled(false);
         m_view.setUndeleteButtonEnabled(false);
@@ -191,6 +193,7 @@ bool FileCommands::open(bool fromMenu) {
         m_view.setEventsMenuEnabled(m_state.database.events.eventCount > 0);
     }
     m_view.showDatabaseInfo();
+    m_view.showLoadedInPart(m_state.partialLoad);
     return true;
 }
 

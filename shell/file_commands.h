@@ -64,6 +64,8 @@ public:
     virtual void setEventsMenuEnabled(bool enabled) = 0;
     // "~Show todays events" and "Check for all ~waiting events".
     virtual void setWaitingItemsEnabled(bool enabled) = 0;
+    // Marks beside the count that the file did not load whole (state.partialLoad), or not.
+    virtual void showLoadedInPart(bool inPart) { (void)inPart; }
 };
 
 // What the file commands need from the settings and the exports.

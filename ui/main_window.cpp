@@ -17,6 +17,9 @@ namespace kestal {
 using namespace main_ids;
 
 namespace {
+// The count's label, and what it says while the tables hold only part of the file.
+constexpr std::string_view kTotalRecordsLabel = "Total Records: ";
+constexpr std::string_view kLoadedInPartLabel = "Loaded in part: ";
 constexpr int kToolbar[] = {kNewButton,       kOpenButton,   kSaveButton,     kNewEventButton, kEditButton,
                             kDuplicateButton, kDeleteButton, kUndeleteButton, kFindButton,     kSortButton};
 constexpr int kMenuTitles[] = {2000, 2006, 2010, kEventsMenu, kSchedulerMenu, 2024, 2028, 2033};
@@ -83,6 +86,7 @@ void MainWindow::fill() {
     setText(m_frame, kApplicationTitle);
     refreshEventList();
     showDatabaseInfo();
+    showLoadedInPart(m_state.partialLoad);
     setItemEnabled(kUndeleteItem, false);
     measureLayout();
     setSelectionControlsEnabled(false);
@@ -99,6 +103,10 @@ void MainWindow::refreshEventList() {
     for (int i = 0; i < events.eventCount; ++i) {
         insertItem(list, -1, listLine(events.slots[size_t(i)], m_state.dateFormat));
     }
+}
+
+void MainWindow::showLoadedInPart(bool inPart) {
+    setText(control(m_frame, kTotalLabel, "Static"), inPart ? kLoadedInPartLabel : kTotalRecordsLabel);
 }
 
 void MainWindow::showDatabaseInfo() {

@@ -16,7 +16,6 @@
 
 namespace kestal {
 
-
 // The distances the layout keeps, measured once when the window is made.
 struct MainLayout {
     int16_t stripTop = 0;
@@ -50,6 +49,7 @@ public:
     void setUndeleteButtonEnabled(bool enabled) override;
     void setEventsMenuEnabled(bool enabled) override;
     void setWaitingItemsEnabled(bool enabled) override;
+    void showLoadedInPart(bool inPart) override;
 
 private:
     uint32_t procedure(WindowObject& self, const Message& message);

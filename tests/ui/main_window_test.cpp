@@ -315,6 +315,52 @@ TEST_F(MainWindowTest, SaveFromMenuAndToolbarWriteTheirVersions) {
     }
 }
 
+TEST_F(MainWindowTest, SavingOverAFileLoadedInPartOrChangedOnDiskAsksWithTheSafeAnswerFirst) {
+    struct Case {
+        std::string_view name;
+        bool inPart;             // else the file changed on disk
+        bool escape;             // Escape, else Enter (the default button)
+        std::string_view label;  // beside the count
+    };
+    const Case cases[] = {
+        {"loaded in part, Enter", true, false, "Loaded in part: "},
+        {"changed on disk, Enter", false, false, "Total Records: "},
+        {"changed on disk, Escape", false, true, "Total Records: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.partialLoad = c.inPart;
+        state.loadProblem = c.inPart ? path + ": it is cut short at byte 2000" : "";
+        if (!c.inPart) {
+            state.fileOnDisk = {};  // loaded before another program wrote it
+        }
+        openWindow();
+        EXPECT_EQ(getText(child(kTotalLabel)), c.label);
+        const std::vector<uint8_t> before = test::readBytes(path);
+        state.database.events.eventCount = 1;
+        state.unsavedChanges = true;
+        test::BoxSeen seen;
+        if (c.escape) {
+            test::whenModal<QMessageBox>([&seen](QMessageBox* box) {
+                seen.seen = true;
+                seen.text = box->text().toStdString();
+                QTest::keyClick(box, Qt::Key_Escape);
+            });
+        } else {
+            test::answerBox(seen);
+        }
+        QTest::keyClick(ui_detail::widgetOf(child(kEventList).window), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(seen.seen);
+        EXPECT_NE(seen.text.find(c.inPart ? "did not load whole" : "has changed on disk"), std::string::npos);
+        if (!c.escape) {
+            EXPECT_EQ(seen.defaultButton, c.inPart ? "No" : "Cancel");
+        }
+        EXPECT_EQ(test::readBytes(path), before);
+        EXPECT_TRUE(state.unsavedChanges);
+        window.reset();
+    }
+}
+
 TEST_F(MainWindowTest, SaveAsMakesTheNewFileCurrentAndExportDoesNot) {
     openWindow();
     std::string title;
