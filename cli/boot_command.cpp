@@ -22,6 +22,7 @@
 #include "cli/reminder_output.h"
 #include "core/codepage.h"
 #include "core/text_field.h"
+#include "reminders/expiry.h"
 #include "reminders/reminder_text.h"
 #include "scheduler/launcher.h"
 #include "shell/boot_start.h"
@@ -111,6 +112,11 @@ int runBoot(Context& context, Arguments& args) {
         }
         return result;
     };
+    std::optional<CommandSavedEvents> savedEvents;
+    services.removeExpiredEvents = [&context, &savedEvents](AppState& state, const Date& today, Reporter&) {
+        savedEvents.emplace(context, state.settings, state.dateFormat);
+        removeExpiredEvents(today, state.database.events, state.undelete, state.listChanged, *savedEvents);
+    };
     auto state = std::make_unique<AppState>();
     TerminalBootUser user(context, answer, ::isatty(STDIN_FILENO) == 1);
     ProcessStarter starter;
@@ -128,7 +134,7 @@ int runBoot(Context& context, Arguments& args) {
     if (result.checkRan && !result.saved) {
         return kExitSaveFailed;
     }
-    return kExitOk;
+    return savedEvents && savedEvents->failed() ? kExitSavedEventsFailed : kExitOk;
 }
 
 }  // namespace kestal::cli

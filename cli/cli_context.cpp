@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "core/event_file.h"
+#include "core/event_line.h"
 
 namespace kestal::cli {
 
@@ -101,6 +102,29 @@ bool loadedWhole(Context& context, const std::string& path, const LoadDetails& l
     }
     context.err << "kestal-cli: " << path << " did not load whole, so it is not saved over\n";
     return false;
+}
+
+CommandSavedEvents::CommandSavedEvents(Context& context, const AppSettings& settings, const DateFormat& format)
+    : m_context(context), m_format(format), m_file(settings.saveRemovedData, settings.saveFile, format, *this) {}
+
+void CommandSavedEvents::eventRemoved(const EventRecord& event) {
+    m_lastError.clear();
+    m_file.eventRemoved(event);
+    if (m_lastError.empty()) {
+        return;
+    }
+    if (m_failures++ == 0) {
+        m_context.err << m_lastError << '\n';
+    }
+    std::string line = eventLine(event, m_format);
+    if (line.ends_with(kLineEnd)) {
+        line.resize(line.size() - kLineEnd.size());
+    }
+    m_context.err << line << '\n';
+}
+
+void CommandSavedEvents::error(std::string_view message) {
+    m_lastError = message;
 }
 
 bool saveForCommand(Context& context, const std::string& path, const EventDatabase& database, int version) {

@@ -14,6 +14,8 @@
 #include "core/file_lock.h"
 #include "core/report.h"
 #include "core/tables.h"
+#include "reminders/saved_events.h"
+#include "shell/app_state.h"
 
 namespace kestal::cli {
 
@@ -86,6 +88,25 @@ bool lockForCommand(Context& context, const std::string& path, FileLock& lock);
 // For a command about to save the tables over the file they were loaded from: true when the
 // load was whole. Otherwise it says on standard error that the file is left as it is.
 bool loadedWhole(Context& context, const std::string& path, const LoadDetails& load);
+
+// The saved-events file of a command that removes events (expire, boot). An event whose line
+// cannot be written there is not lost: its line goes to standard error instead, and the error
+// itself is shown once per run. The command ends with kExitSavedEventsFailed when failed().
+class CommandSavedEvents final : public RemovedEventSink, private Reporter {
+public:
+    CommandSavedEvents(Context& context, const AppSettings& settings, const DateFormat& format);
+    void eventRemoved(const EventRecord& event) override;
+    bool failed() const { return m_failures > 0; }
+
+private:
+    void error(std::string_view message) override;
+
+    Context& m_context;
+    DateFormat m_format;
+    SavedEventsFile m_file;
+    std::string m_lastError;
+    int m_failures = 0;
+};
 
 // Saves for a command; on failure prints the file and the reason and returns false.
 bool saveForCommand(Context& context, const std::string& path, const EventDatabase& database, int version);

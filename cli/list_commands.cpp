@@ -137,14 +137,14 @@ int runExpire(Context& context, Arguments& args) {
         return kExitLoadFailed;
     }
     state->dateFormat = context.format;
-    SavedEventsFile savedEvents(state->settings.saveRemovedData, state->settings.saveFile, context.format, reporter);
+    CommandSavedEvents savedEvents(context, state->settings, context.format);
     ListingSink sink(savedEvents, context.format);
     removeExpiredEvents(today, state->database.events, state->undelete, state->listChanged, sink);
     if (!saveForCommand(context, state->settings.dataLocation, state->database, kCurrentFileVersion)) {
         return kExitSaveFailed;
     }
     context.out << sink.lines;
-    return kExitOk;
+    return savedEvents.failed() ? kExitSavedEventsFailed : kExitOk;
 }
 
 int runSort(Context& context, Arguments& args) {

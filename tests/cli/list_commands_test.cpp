@@ -210,11 +210,15 @@ TEST_F(ListCommands, ExpireRemovesPassedEventsAndKeepsThemAsTheProfileSays) {
     EXPECT_EQ(run(runExpire, {path, "--date", "14.03.1997"}), kExitUsage);
 }
 
-TEST_F(ListCommands, ExpireReportsASavedEventsFileItCannotOpenOncePerEvent) {
+TEST_F(ListCommands, ExpireKeepsWhatTheSavedEventsFileCouldNotTakeOnStandardErrorWithStatus6) {
     writeProfile("[Kestal]\nSave Removed Data=1\nSave File=" + file("none/old.txt") + "\n");
-    const std::string path = database("e.CAL", {EventBuilder().date(1, 3, 1997), EventBuilder().date(2, 3, 1997)});
-    EXPECT_EQ(run(runExpire, {path}), kExitOk);
-    EXPECT_EQ(m_err.str(), "Error Saving Removed Event!\nError Saving Removed Event!\n");
+    const std::string path =
+        database("e.CAL", {EventBuilder().date(1, 3, 1997).text("one"), EventBuilder().date(2, 3, 1997).text("two")});
+    EXPECT_EQ(run(runExpire, {path}), kExitSavedEventsFailed);
+    EXPECT_EQ(m_err.str(),
+              "Error Saving Removed Event!\n"
+              "01-03-1997,00:00 ,00:00 ,00,1,ON,\"\",\"one\"\n"
+              "02-03-1997,00:00 ,00:00 ,00,1,ON,\"\",\"two\"\n");
     EXPECT_EQ(descriptions(path).size(), 0u);
 }
 

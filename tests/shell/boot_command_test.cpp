@@ -226,5 +226,27 @@ TEST_F(BootCommand, FailuresHaveTheirOwnStatus) {
     EXPECT_FALSE(std::filesystem::exists(m_dir.file("missing.CAL")));
 }
 
+TEST_F(BootCommand, RemovedEventsTheSavedEventsFileCannotTakeGoToStandardErrorWithStatus6) {
+    auto database = std::make_unique<EventDatabase>();
+    setNewDatabaseInfo(database->info);
+    database->events.slots[0] = test::EventBuilder().date(1, 3, 1997).text("one");
+    database->events.slots[1] = test::EventBuilder().date(2, 3, 1997).text("two");
+    database->events.eventCount = 2;
+    ASSERT_TRUE(saveDatabase(m_file, *database, kCurrentFileVersion));
+    Profile profile(profilePath());
+    ASSERT_TRUE(profile.writeString(kProfileApplication, kSaveRemovedDataKey, "1"));
+    ASSERT_TRUE(profile.writeString(kProfileApplication, kSaveFileKey, m_dir.file("none/old.txt")));
+    const CliRun run = runCli(m_dir, {"--date-order", "dmy", "boot", m_file, "--no"});
+    EXPECT_EQ(run.status, 6);
+    const std::string told =
+        "Error Saving Removed Event!\n01-03-1997,00:00 ,00:00 ,00,1,ON,\"\",\"one\"\n"
+        "02-03-1997,00:00 ,00:00 ,00,1,ON,\"\",\"two\"\n";
+    EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Error Saving Removed Event!"), run.err.rfind("Error Saving Removed Event!"));
+    auto after = std::make_unique<EventDatabase>();
+    SilentReporter quiet;
+    EXPECT_EQ(loadEventFile(m_file, *after, quiet), 0);
+}
+
 }  // namespace
 }  // namespace kestal
