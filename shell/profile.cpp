@@ -119,18 +119,32 @@ std::string_view lineBreakOf(std::string_view line) {
 
 enum class FileState { kMissing, kRead, kUnreadable };
 
-FileState readProfileFile(const std::string& path, std::string& text) {
+FileState readProfileFile(const std::string& path, std::string& text, std::string* why = nullptr) {
     text.clear();
+    const auto unreadable = [why](std::string reason) {
+        if (why != nullptr) {
+            *why = std::move(reason);
+        }
+        return FileState::kUnreadable;
+    };
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        return (errno == ENOENT || errno == ENOTDIR) ? FileState::kMissing : FileState::kUnreadable;
+        return (errno == ENOENT || errno == ENOTDIR) ? FileState::kMissing : unreadable(std::strerror(errno));
     }
-    if (!S_ISREG(info.st_mode) || static_cast<uintmax_t>(info.st_size) > kMaxProfileSize) {
-        return FileState::kUnreadable;
+    if (!S_ISREG(info.st_mode)) {
+        return unreadable("it is not a regular file");
     }
-    if (!readWholeFile(path, text) || text.size() > kMaxProfileSize) {
+    if (static_cast<uintmax_t>(info.st_size) > kMaxProfileSize) {
+        return unreadable("it holds " + std::to_string(info.st_size) + " bytes, more than the " +
+                          std::to_string(kMaxProfileSize) + " a profile may hold");
+    }
+    if (!readWholeFile(path, text)) {
+        const int error = errno;
+        return unreadable(error != 0 ? std::strerror(error) : "it cannot be read");
+    }
+    if (text.size() > kMaxProfileSize) {
         text.clear();
-        return FileState::kUnreadable;
+        return unreadable("it holds more than the " + std::to_string(kMaxProfileSize) + " bytes a profile may hold");
     }
     return FileState::kRead;
 }
@@ -285,6 +299,15 @@ std::optional<std::string> Profile::queryString(std::string_view section, std::s
         return std::nullopt;
     }
     return found->second;
+}
+
+std::optional<std::string> Profile::readProblem() const {
+    std::string text;
+    std::string why;
+    if (readProfileFile(m_path, text, &why) != FileState::kUnreadable) {
+        return std::nullopt;
+    }
+    return m_path + ": " + why;
 }
 
 int Profile::queryInt(std::string_view section, std::string_view key, int defaultValue) const {

@@ -38,6 +38,10 @@ public:
     // The stored text of a key, or std::nullopt when the key (or the file) is missing.
     std::optional<std::string> queryString(std::string_view section, std::string_view key) const;
 
+    // Why the profile exists but cannot be read ("/home/a/.config/kestal/kestal.ini: it is not a
+    // regular file"); std::nullopt when it can be read or does not exist.
+    std::optional<std::string> readProblem() const;
+
     // The key's text read as an integer the way the profile always has (leading blanks, an
     // optional sign and digits; anything else reads as 0); the default when the key is missing.
     // Values beyond the range of int are held at its ends.

@@ -70,6 +70,9 @@ NationalSettings readNationalSettings(const Profile& profile, const NationalSett
 
 SettingsResult readSettings(AppState& state, const Profile& profile, const NationalSettings& locale,
                             Reporter& reporter) {
+    if (const auto problem = profile.readProblem()) {
+        reporter.error(kProfileUnreadableText, *problem);
+    }
     state.dateFormat = DateFormat{0, '-'};
     state.database.events.eventCount = 0;
     state.database.programs.programCount = 0;

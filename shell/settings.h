@@ -36,6 +36,11 @@ constexpr std::string_view kDateSeparatorKey = "sDate";
 constexpr std::string_view kDateOrderKey = "iDate";
 
 constexpr std::string_view kUnknownDatabase = "UNKNOWN.CAL";
+
+// Told, with the profile's name and the reason as its detail, when the profile exists but
+// cannot be read: every setting then has its default, and the profile is never written over.
+constexpr std::string_view kProfileUnreadableText =
+    "The profile cannot be read, so its settings are not used and it is not written.";
 constexpr std::string_view kDefaultTextViewer = "E.EXE";
 
 // The longest event file name the program opens. A longer one is refused, never cut: a cut
@@ -72,8 +77,8 @@ struct SettingsResult {
     bool whole() const { return databaseNamed && loadResult >= 0 && readWhole && !busy; }
 };
 
-// Reads the settings in the program's order: resets the counts, the date format, "Save Removed
-// Data", "DOS Format Mode", "Save File" and "Text Viewer" (defaults 0, 0, "OLDEVTS.TXT",
+// Reads the settings in the program's order: says so when the profile cannot be read, resets the counts, the date
+// format, "Save Removed Data", "DOS Format Mode", "Save File" and "Text Viewer" (defaults 0, 0, "OLDEVTS.TXT",
 // "E.EXE"), then the event file: the first argument when it names one (without its trailing
 // blanks; the profile is not consulted), else "Data Location". When neither names a file
 // (or the name is longer than 259 characters, which is reported) dataLocation becomes
