@@ -41,8 +41,12 @@ bool isYes(std::string_view line) {
 
 class TerminalBootUser final : public BootStartUser {
 public:
-    TerminalBootUser(Context& context, std::optional<bool> answer, bool canAsk)
-        : m_context(context), m_answer(answer), m_canAsk(canAsk), m_catalogue(programMessageFile()) {}
+    TerminalBootUser(Context& context, std::optional<bool> answer, bool canAsk, const ProcessStarter& starter)
+        : m_context(context),
+          m_answer(answer),
+          m_canAsk(canAsk),
+          m_starter(starter),
+          m_catalogue(programMessageFile()) {}
 
     Answer showBox(const BoxDescription& box) override {
         m_context.err << box.text << '\n';
@@ -74,14 +78,17 @@ public:
         return yes;
     }
 
-    void reportFailedStart(AppState&, int, const ProgramRecord&, StartVariant) override {
-        m_context.err << trimLineEnds(m_catalogue.fetchText(kMsgProgramFailed)) << '\n';
+    void reportFailedStart(AppState&, int, const ProgramRecord& record, StartVariant) override {
+        m_context.err << trimLineEnds(m_catalogue.fetchText(kMsgProgramFailed)) << '\n'
+                      << "kestal-cli: scheduled program \"" << toUtf8(readField(record.description)) << "\" ("
+                      << toUtf8(readField(record.fileName)) << "): " << m_starter.lastProblem() << '\n';
     }
 
 private:
     Context& m_context;
     std::optional<bool> m_answer;
     bool m_canAsk;
+    const ProcessStarter& m_starter;
     MessageCatalogue m_catalogue;
 };
 
@@ -118,8 +125,8 @@ int runBoot(Context& context, Arguments& args) {
         removeExpiredEvents(today, state.database.events, state.undelete, state.listChanged, *savedEvents);
     };
     auto state = std::make_unique<AppState>();
-    TerminalBootUser user(context, answer, ::isatty(STDIN_FILENO) == 1);
     ProcessStarter starter;
+    TerminalBootUser user(context, answer, ::isatty(STDIN_FILENO) == 1, starter);
     StreamReporter reporter(context.err);
     const std::optional<std::string_view> firstArgument =
         file ? std::optional<std::string_view>(*file) : std::optional<std::string_view>("/B");

@@ -119,6 +119,8 @@ protected:
         return first;
     }
     std::string profilePath() const { return m_dir.file("config/kestal/kestal.ini"); }
+    // Message 3 for the program that is gone, and which program it is and why.
+    std::string goneFailed() const;
 
     TempDir m_dir;
     std::string m_records = m_dir.file("records");
@@ -127,6 +129,11 @@ protected:
 
 const std::string kQuestion = "Scheduled Program: Weekly backup is due. Do you wish to perform it now? [y/N] ";
 const std::string kMessage3 = "There is a problem running the program. Please check the program settings. \n";
+std::string BootCommand::goneFailed() const {
+    return kMessage3 + "kestal-cli: scheduled program \"Gone\" (" + m_dir.file("no-such-program") +
+           "): it is not found\n";
+}
+
 const std::string kFirstBoot =
     "No Bootup data was found. This is probably because this is the first boot of Kestal. However, if it happens "
     "often please contact the author.\n";
@@ -166,7 +173,7 @@ TEST_F(BootCommand, AnswersToTheDueProgram) {
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const CliRun run = runCli(m_dir, arguments, c.typed);
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.err, kFirstBoot + kMessage3);
+        EXPECT_EQ(run.err, kFirstBoot + goneFailed());
         // The reminder as agenda prints it, then the question.
         EXPECT_EQ(run.out.substr(0, run.out.find(kQuestion)), "Birthday\nToday:\nAnna\nis " +
                                                                   std::to_string(SystemClock().today().year - 1990) +
@@ -189,7 +196,7 @@ TEST_F(BootCommand, OnceADayThenForced) {
     const CliRun forced = runCli(m_dir, {"boot", m_file, "--force", "--yes"});
     EXPECT_EQ(forced.status, 0);
     EXPECT_NE(forced.out.find(kQuestion + "y\n"), std::string::npos);
-    EXPECT_EQ(forced.err, kMessage3);
+    EXPECT_EQ(forced.err, goneFailed());
     EXPECT_EQ(started(3), (std::vector<std::string>{"asked", "unattended", "unattended"}));
 }
 
