@@ -2,10 +2,14 @@
 // commands run in-process with their output captured; the program itself runs once for its
 // global options and usage.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -170,6 +174,44 @@ TEST_F(CliTest, ConvertToVersion8SaysWhatItLeavesOut) {
     writeDatabase(dir.file("plain.CAL"), {{{1, 1, 2027}, "New Year"}});
     EXPECT_EQ(run(runConvert, {dir.file("plain.CAL"), dir.file("plain8.CAL"), "--version", "8"}), kExitOk);
     EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(CliTest, ReadingCommandsReadADatabaseOnAReadOnlyMedium) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "not root: a read-only file system cannot be mounted";
+    }
+    const std::string medium = dir.file("medium");
+    std::filesystem::create_directory(medium);
+    if (::mount("kestal-test", medium.c_str(), "tmpfs", 0, "size=1m") != 0) {
+        GTEST_SKIP() << "a tmpfs cannot be mounted here: " << std::strerror(errno);
+    }
+    const struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount(path.c_str()); }
+    } unmount{medium};
+    const std::string file = medium + "/r.CAL";
+    writeDatabase(file, {{{1, 1, 2027}, "New Year"}});
+    ASSERT_EQ(::mount("kestal-test", medium.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
+    const struct {
+        int (*command)(Context&, Arguments&);
+        std::vector<std::string> args;
+    } reading[] = {
+        {runList, {file}},
+        {runInfo, {file}},
+        {runFind, {file, "year"}},
+        {runStats, {file}},
+        {runAgenda, {file, "--date", "2026-12-31"}},
+        {runCalendar, {file, "--month", "1", "--year", "2027"}},
+        {runExport, {"csv", file, dir.file("out.csv")}},
+    };
+    for (const auto& c : reading) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.back());
+        EXPECT_EQ(run(c.command, c.args), kExitOk) << err.str();
+        EXPECT_EQ(err.str(), "");
+    }
+    // The program itself opens its database for reading and writing, as it always has.
+    EXPECT_EQ(run(runSort, {file}), kExitLoadFailed);
+    EXPECT_NE(err.str().find("Read-only file system"), std::string::npos);
 }
 
 TEST_F(CliTest, BadUsageGivesStatus2) {
