@@ -3,14 +3,17 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "core/codepage.h"
 #include "core/date_format.h"
 #include "core/text_field.h"
 #include "scheduler/launcher.h"
+#include "shell/recovery.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "uilayer/help.h"
+#include "uilayer/session.h"
 
 namespace kestal {
 
@@ -37,12 +40,14 @@ MainWindow::MainWindow(AppState& state, Profile& profile, const MessageCatalogue
 }
 
 MainWindow::~MainWindow() {
+    kestal::onEndSignal(nullptr);
     setMainWindow(nullptr);
     destroyWindow(m_frame);
 }
 
 int MainWindow::load() {
     setMainWindow(&m_frame);
+    kestal::onEndSignal([this](int signal) { onEndSignal(signal); });
     return loadWindow(m_frame, desktopObject());
 }
 
@@ -74,8 +79,10 @@ uint32_t MainWindow::procedure(WindowObject& self, const Message& message) {
             onCloseRequest();
             return 0;
         case WM_GUIQUERYQUIT:
-            // The desktop's logout asks here; unsaved changes get the save question first.
-            return m_exiting || m_commands.saveChangesPrompt(PromptCaller::Close) != PromptOutcome::Abandon;
+            // The desktop's logout ends the window; unsaved changes go to the recovery file, or,
+            // when it cannot be written, get the save question.
+            return m_exiting || keepForRecovery() ||
+                   m_commands.saveChangesPrompt(PromptCaller::Close) != PromptOutcome::Abandon;
         default:
             return defaultProcedure(self, message);
     }
@@ -84,6 +91,7 @@ uint32_t MainWindow::procedure(WindowObject& self, const Message& message) {
 void MainWindow::fill() {
     applyDosMode();
     setText(m_frame, kApplicationTitle);
+    offerRecovery(m_state, m_user);
     refreshEventList();
     showDatabaseInfo();
     showLoadedInPart(m_state.partialLoad);
@@ -313,6 +321,27 @@ void MainWindow::onCommand(int id) {
             // product information and the two waiting-events commands open windows of their own.
             break;
     }
+}
+
+bool MainWindow::keepForRecovery() {
+    if (!m_state.unsavedChanges) {
+        return true;
+    }
+    const WriteResult written = writeRecoveryFile(m_state);
+    if (!written) {
+        std::cerr << "kestal: cannot write the recovery file " << recoveryFilePath(m_state.settings.dataLocation)
+                  << ": " << written.error << '\n';
+    }
+    return written.ok;
+}
+
+// SIGTERM, SIGHUP or SIGINT: the window ends at once, keeping unsaved changes in the recovery
+// file; the database itself is left as it is.
+void MainWindow::onEndSignal(int signal) {
+    keepForRecovery();
+    m_exiting = true;
+    m_state.exitCode = 128 + signal;
+    endAtOnce(m_state.exitCode);
 }
 
 void MainWindow::onCloseRequest() {

@@ -63,6 +63,8 @@ private:
     void onDescriptionChanged();
     void onOwnerChanged();
     void onCloseRequest();
+    void onEndSignal(int signal);
+    bool keepForRecovery();
     void onExit();
     void onSwitchDosMode();
     void onViewSavedEvents();
