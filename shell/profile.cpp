@@ -279,13 +279,15 @@ std::string Profile::defaultPath() {
     if (config != nullptr && config[0] == '/') {
         return std::string(config) + "/kestal/kestal.ini";
     }
-    std::string home;
+    return homeFolder() + "/.config/kestal/kestal.ini";
+}
+
+std::string homeFolder() {
     if (const char* env = std::getenv("HOME"); env != nullptr && env[0] != '\0') {
-        home = env;
-    } else if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
-        home = user->pw_dir;
+        return env;
     }
-    return home + "/.config/kestal/kestal.ini";
+    const passwd* user = ::getpwuid(::getuid());
+    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
 }
 
 std::optional<std::string> Profile::queryString(std::string_view section, std::string_view key) const {

@@ -68,6 +68,9 @@ ProfileEntries parseProfileText(std::string_view text);
 std::string setProfileKey(std::string_view text, std::string_view section, std::string_view key,
                           std::string_view value);
 
+// The user's home folder: $HOME, else the password database's; empty when neither knows it.
+std::string homeFolder();
+
 // The profile's integer conversion of a stored text (see Profile::queryInt).
 int profileInteger(std::string_view text);
 
