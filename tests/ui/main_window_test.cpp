@@ -9,9 +9,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 
 #include "core/event_file.h"
 #include "core/text_field.h"
+#include "shell/recovery.h"
 #include "shell/settings.h"
 #include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
@@ -359,6 +361,22 @@ TEST_F(MainWindowTest, SavingOverAFileLoadedInPartOrChangedOnDiskAsksWithTheSafe
         EXPECT_TRUE(state.unsavedChanges);
         window.reset();
     }
+}
+
+TEST_F(MainWindowTest, TheSessionsEndKeepsUnsavedChangesInTheRecoveryFileWithoutAQuestion) {
+    ::setenv("XDG_STATE_HOME", dir.file("state").c_str(), 1);
+    openWindow();
+    const std::vector<uint8_t> before = test::readBytes(path);
+    state.database.events.eventCount = 1;
+    state.unsavedChanges = true;
+    // No box may open: a question would block the logout.
+    EXPECT_EQ(sendMessage(window->frame(), {WM_GUIQUERYQUIT, 0, 0}), 1u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(test::readBytes(path), before);
+    auto recovered = std::make_unique<EventDatabase>();
+    SilentReporter quiet;
+    EXPECT_EQ(loadEventFile(recoveryFilePath(path), *recovered, quiet), 1);
+    ::unsetenv("XDG_STATE_HOME");
 }
 
 TEST_F(MainWindowTest, SaveAsMakesTheNewFileCurrentAndExportDoesNot) {
