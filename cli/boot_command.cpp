@@ -9,7 +9,8 @@
 // The waiting events go to standard output as agenda prints them; a postponable program that is
 // due is asked about there ("[y/N]"), answered by --yes or --no, and taken as No when standard
 // input is not a terminal. Notices and failures go to standard error. Status 0, or 3 when the
-// event file did not load, 4 when it could not be saved.
+// event file did not load, 4 when it could not be saved, 5 when another Kestal process held the
+// event file (or, with --force, the boot check) for the whole wait.
 #include <unistd.h>
 
 #include <iostream>
@@ -21,6 +22,7 @@
 #include "cli/reminder_output.h"
 #include "core/codepage.h"
 #include "core/text_field.h"
+#include "reminders/expiry.h"
 #include "reminders/reminder_text.h"
 #include "scheduler/launcher.h"
 #include "shell/boot_start.h"
@@ -39,8 +41,12 @@ bool isYes(std::string_view line) {
 
 class TerminalBootUser final : public BootStartUser {
 public:
-    TerminalBootUser(Context& context, std::optional<bool> answer, bool canAsk)
-        : m_context(context), m_answer(answer), m_canAsk(canAsk), m_catalogue(programMessageFile()) {}
+    TerminalBootUser(Context& context, std::optional<bool> answer, bool canAsk, const ProcessStarter& starter)
+        : m_context(context),
+          m_answer(answer),
+          m_canAsk(canAsk),
+          m_starter(starter),
+          m_catalogue(programMessageFile()) {}
 
     Answer showBox(const BoxDescription& box) override {
         m_context.err << box.text << '\n';
@@ -72,14 +78,17 @@ public:
         return yes;
     }
 
-    void reportFailedStart(AppState&, int, const ProgramRecord&, StartVariant) override {
-        m_context.err << trimLineEnds(m_catalogue.fetchText(kMsgProgramFailed)) << '\n';
+    void reportFailedStart(AppState&, int, const ProgramRecord& record, StartVariant) override {
+        m_context.err << trimLineEnds(m_catalogue.fetchText(kMsgProgramFailed)) << '\n'
+                      << "kestal-cli: scheduled program \"" << toUtf8(readField(record.description)) << "\" ("
+                      << toUtf8(readField(record.fileName)) << "): " << m_starter.lastProblem() << '\n';
     }
 
 private:
     Context& m_context;
     std::optional<bool> m_answer;
     bool m_canAsk;
+    const ProcessStarter& m_starter;
     MessageCatalogue m_catalogue;
 };
 
@@ -103,28 +112,36 @@ int runBoot(Context& context, Arguments& args) {
     // The command line's date options hold for what the boot start prints; a failed load is
     // told with its result, as every other command tells it.
     services.readSettingsAndLoad = [&profile, &context](AppState& state, Reporter& reporter) {
-        const SettingsResult result = readSettings(state, profile, nationalSettingsFromLocale(), reporter);
+        SettingsResult result = readSettings(state, profile, nationalSettingsFromLocale(), reporter);
         state.dateFormat = context.format;
         if (result.databaseNamed && result.loadResult < 0) {
             context.err << "load result " << result.loadResult << '\n';
         }
         return result;
     };
+    std::optional<CommandSavedEvents> savedEvents;
+    services.removeExpiredEvents = [&context, &savedEvents](AppState& state, const Date& today, Reporter&) {
+        savedEvents.emplace(context, state.settings, state.dateFormat);
+        removeExpiredEvents(today, state.database.events, state.undelete, state.listChanged, *savedEvents);
+    };
     auto state = std::make_unique<AppState>();
-    TerminalBootUser user(context, answer, ::isatty(STDIN_FILENO) == 1);
     ProcessStarter starter;
+    TerminalBootUser user(context, answer, ::isatty(STDIN_FILENO) == 1, starter);
     StreamReporter reporter(context.err);
     const std::optional<std::string_view> firstArgument =
         file ? std::optional<std::string_view>(*file) : std::optional<std::string_view>("/B");
     const BootStartResult result =
         runBootStart(*state, firstArgument, forced, context.clock, services, profile, user, starter, reporter);
+    if (result.busy) {
+        return kExitBusy;
+    }
     if (result.databaseNamed && !result.loaded) {
         return kExitLoadFailed;
     }
     if (result.checkRan && !result.saved) {
         return kExitSaveFailed;
     }
-    return kExitOk;
+    return savedEvents && savedEvents->failed() ? kExitSavedEventsFailed : kExitOk;
 }
 
 }  // namespace kestal::cli

@@ -6,11 +6,16 @@
 #include <ostream>
 
 #include "core/event_file.h"
+#include "core/event_line.h"
 
 namespace kestal::cli {
 
 void StreamReporter::error(std::string_view message) {
     m_err << message << '\n';
+}
+
+void StreamReporter::error(std::string_view message, std::string_view detail) {
+    m_err << message << '\n' << detail << '\n';
 }
 
 bool Arguments::flag(std::string_view name) {
@@ -76,13 +81,55 @@ std::optional<Date> parseIsoDate(std::string_view text) {
     return isCalendarDate(date) ? std::optional<Date>(date) : std::nullopt;
 }
 
-int16_t loadForCommand(Context& context, const std::string& path, EventDatabase& database) {
+LoadDetails loadForCommand(Context& context, const std::string& path, EventDatabase& database, OpenMode mode) {
     StreamReporter reporter(context.err);
-    const int16_t result = loadEventFile(path, database, reporter);
-    if (result < 0) {
-        context.err << "load result " << result << '\n';
+    LoadDetails load = loadEventFileDetailed(path, database, reporter, mode);
+    if (load.result < 0) {
+        context.err << "load result " << load.result << '\n';
     }
-    return result;
+    return load;
+}
+
+bool lockForCommand(Context& context, const std::string& path, FileLock& lock) {
+    lock = FileLock::forDatabase(path, kDatabaseLockWait);
+    if (lock.busy()) {
+        context.err << "kestal-cli: " << fileBusyText(path) << '\n';
+        return false;
+    }
+    // A lock file that cannot be made (a read-only folder) cannot guard a save that could not
+    // happen there either: the command goes on and its save says why it failed.
+    return true;
+}
+
+bool loadedWhole(Context& context, const std::string& path, const LoadDetails& load) {
+    if (load.whole()) {
+        return true;
+    }
+    context.err << "kestal-cli: " << path << " did not load whole, so it is not saved over\n";
+    return false;
+}
+
+CommandSavedEvents::CommandSavedEvents(Context& context, const AppSettings& settings, const DateFormat& format)
+    : m_context(context), m_format(format), m_file(settings.saveRemovedData, settings.saveFile, format, *this) {}
+
+void CommandSavedEvents::eventRemoved(const EventRecord& event) {
+    m_lastError.clear();
+    m_file.eventRemoved(event);
+    if (m_lastError.empty()) {
+        return;
+    }
+    if (m_failures++ == 0) {
+        m_context.err << m_lastError << '\n';
+    }
+    std::string line = eventLine(event, m_format);
+    if (line.ends_with(kLineEnd)) {
+        line.resize(line.size() - kLineEnd.size());
+    }
+    m_context.err << line << '\n';
+}
+
+void CommandSavedEvents::error(std::string_view message) {
+    m_lastError = message;
 }
 
 bool saveForCommand(Context& context, const std::string& path, const EventDatabase& database, int version) {

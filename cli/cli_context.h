@@ -10,8 +10,12 @@
 
 #include "core/date_format.h"
 #include "core/dates.h"
+#include "core/event_file.h"
+#include "core/file_lock.h"
 #include "core/report.h"
 #include "core/tables.h"
+#include "reminders/saved_events.h"
+#include "shell/app_state.h"
 
 namespace kestal::cli {
 
@@ -21,6 +25,8 @@ constexpr int kExitNotFound = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitLoadFailed = 3;
 constexpr int kExitSaveFailed = 4;
+constexpr int kExitBusy = 5;               // another Kestal process held the file; nothing changed
+constexpr int kExitSavedEventsFailed = 6;  // removed events could not be kept in the saved-events file
 
 struct Context {
     DateFormat format;
@@ -30,11 +36,12 @@ struct Context {
     bool outIsTerminal = false;
 };
 
-// Prints reports to standard error, one line each.
+// Prints reports to standard error, one line each; an error's detail on a line of its own.
 class StreamReporter final : public Reporter {
 public:
     explicit StreamReporter(std::ostream& err) : m_err(err) {}
     void error(std::string_view message) override;
+    void error(std::string_view message, std::string_view detail) override;
 
 private:
     std::ostream& m_err;
@@ -69,9 +76,39 @@ int usageError(Context& context, std::string_view usage);
 // year 0000, 30 February.
 std::optional<Date> parseIsoDate(std::string_view text);
 
-// Loads FILE for a command. On a negative result the load error and "load result N" have gone
-// to standard error; the database holds what was read.
-int16_t loadForCommand(Context& context, const std::string& path, EventDatabase& database);
+// Loads FILE for a command. On a negative result the load error, the file with the reason and
+// "load result N" have gone to standard error; the database holds what was read. Bytes after
+// the file's end are told there too. Commands that only read open the file read-only.
+LoadDetails loadForCommand(Context& context, const std::string& path, EventDatabase& database,
+                           OpenMode mode = OpenMode::ReadOnly);
+
+// Takes the lock of the event file a command is to save (see core/file_lock.h) before it
+// loads. False, with the file named on standard error, when another process held it for the
+// whole wait; the command then ends with kExitBusy, changing nothing.
+bool lockForCommand(Context& context, const std::string& path, FileLock& lock);
+
+// For a command about to save the tables over the file they were loaded from: true when the
+// load was whole. Otherwise it says on standard error that the file is left as it is.
+bool loadedWhole(Context& context, const std::string& path, const LoadDetails& load);
+
+// The saved-events file of a command that removes events (expire, boot). An event whose line
+// cannot be written there is not lost: its line goes to standard error instead, and the error
+// itself is shown once per run. The command ends with kExitSavedEventsFailed when failed().
+class CommandSavedEvents final : public RemovedEventSink, private Reporter {
+public:
+    CommandSavedEvents(Context& context, const AppSettings& settings, const DateFormat& format);
+    void eventRemoved(const EventRecord& event) override;
+    bool failed() const { return m_failures > 0; }
+
+private:
+    void error(std::string_view message) override;
+
+    Context& m_context;
+    DateFormat m_format;
+    SavedEventsFile m_file;
+    std::string m_lastError;
+    int m_failures = 0;
+};
 
 // Saves for a command; on failure prints the file and the reason and returns false.
 bool saveForCommand(Context& context, const std::string& path, const EventDatabase& database, int version);

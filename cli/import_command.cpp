@@ -49,13 +49,22 @@ int runImport(Context& context, Arguments& args) {
         context.err << "kestal-cli: " << *ics << ": " << calendar.error << '\n';
         return kExitLoadFailed;
     }
+    // A dry run only reads; an import holds the database from its load to the end of its save.
+    FileLock lock;
+    if (!dryRun && !lockForCommand(context, *file, lock)) {
+        return kExitBusy;
+    }
     auto database = std::make_unique<EventDatabase>();
     const bool create = missing(*file);
     if (create) {
         setNewDatabaseInfo(database->info);
-    } else if (loadForCommand(context, *file, *database) < 0) {
+    } else {
+        const LoadDetails load =
+            loadForCommand(context, *file, *database, dryRun ? OpenMode::ReadOnly : OpenMode::ReadWrite);
         // What did not load would be lost by the save.
-        return kExitLoadFailed;
+        if (load.result < 0 || !loadedWhole(context, *file, load)) {
+            return kExitLoadFailed;
+        }
     }
     appendImported(calendar, database->events);
     context.out << importReportText(calendar, context.format);

@@ -111,7 +111,7 @@ int runAgenda(Context& context, Arguments& args) {
         return usageError(context, kAgendaUsage);
     }
     auto database = std::make_unique<EventDatabase>();
-    const int16_t result = loadForCommand(context, *file, *database);
+    const int16_t result = loadForCommand(context, *file, *database).result;
     if (nothingRead(result)) {
         return kExitLoadFailed;
     }
@@ -149,7 +149,7 @@ int runCalendar(Context& context, Arguments& args) {
         year = *y;
     }
     auto database = std::make_unique<EventDatabase>();
-    const int16_t result = loadForCommand(context, *file, *database);
+    const int16_t result = loadForCommand(context, *file, *database).result;
     if (nothingRead(result)) {
         return kExitLoadFailed;
     }

@@ -3,24 +3,30 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "core/codepage.h"
 #include "core/date_format.h"
 #include "core/text_field.h"
 #include "reminders/occurrence_engine.h"
 #include "scheduler/launcher.h"
+#include "shell/recovery.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "ui/current_events_dialog.h"
 #include "ui/message_list_user.h"
 #include "ui/program_scheduler.h"
 #include "uilayer/help.h"
+#include "uilayer/session.h"
 
 namespace kestal {
 
 using namespace main_ids;
 
 namespace {
+// The count's label, and what it says while the tables hold only part of the file.
+constexpr std::string_view kTotalRecordsLabel = "Total Records: ";
+constexpr std::string_view kLoadedInPartLabel = "Loaded in part: ";
 constexpr int kToolbar[] = {kNewButton,       kOpenButton,   kSaveButton,     kNewEventButton, kEditButton,
                             kDuplicateButton, kDeleteButton, kUndeleteButton, kFindButton,     kSortButton};
 constexpr int kMenuTitles[] = {2000, 2006, 2010, kEventsMenu, kSchedulerMenu, 2024, 2028, 2033};
@@ -39,12 +45,14 @@ MainWindow::MainWindow(AppState& state, Profile& profile, const MessageCatalogue
 }
 
 MainWindow::~MainWindow() {
+    kestal::onEndSignal(nullptr);
     setMainWindow(nullptr);
     destroyWindow(m_frame);
 }
 
 int MainWindow::load() {
     setMainWindow(&m_frame);
+    kestal::onEndSignal([this](int signal) { onEndSignal(signal); });
     return loadWindow(m_frame, desktopObject());
 }
 
@@ -76,8 +84,10 @@ uint32_t MainWindow::procedure(WindowObject& self, const Message& message) {
             onCloseRequest();
             return 0;
         case WM_GUIQUERYQUIT:
-            // The desktop's logout asks here; unsaved changes get the save question first.
-            return m_exiting || m_commands.saveChangesPrompt(PromptCaller::Close) != PromptOutcome::Abandon;
+            // The desktop's logout ends the window; unsaved changes go to the recovery file, or,
+            // when it cannot be written, get the save question.
+            return m_exiting || keepForRecovery() ||
+                   m_commands.saveChangesPrompt(PromptCaller::Close) != PromptOutcome::Abandon;
         default:
             return defaultProcedure(self, message);
     }
@@ -86,8 +96,10 @@ uint32_t MainWindow::procedure(WindowObject& self, const Message& message) {
 void MainWindow::fill() {
     applyDosMode();
     setText(m_frame, kApplicationTitle);
+    offerRecovery(m_state, m_user);
     refreshEventList();
     showDatabaseInfo();
+    showLoadedInPart(m_state.partialLoad);
     setItemEnabled(kUndeleteItem, false);
     measureLayout();
     setSelectionControlsEnabled(false);
@@ -104,6 +116,10 @@ void MainWindow::refreshEventList() {
     for (int i = 0; i < events.eventCount; ++i) {
         insertItem(list, -1, listLine(events.slots[size_t(i)], m_state.dateFormat));
     }
+}
+
+void MainWindow::showLoadedInPart(bool inPart) {
+    setText(control(m_frame, kTotalLabel, "Static"), inPart ? kLoadedInPartLabel : kTotalRecordsLabel);
 }
 
 void MainWindow::showDatabaseInfo() {
@@ -353,6 +369,27 @@ void MainWindow::onCheckEvents(int dayOnly) {
     if (dayOnly == 0) {
         showDatabaseInfo();
     }
+}
+
+bool MainWindow::keepForRecovery() {
+    if (!m_state.unsavedChanges) {
+        return true;
+    }
+    const WriteResult written = writeRecoveryFile(m_state);
+    if (!written) {
+        std::cerr << "kestal: cannot write the recovery file " << recoveryFilePath(m_state.settings.dataLocation)
+                  << ": " << written.error << '\n';
+    }
+    return written.ok;
+}
+
+// SIGTERM, SIGHUP or SIGINT: the window ends at once, keeping unsaved changes in the recovery
+// file; the database itself is left as it is.
+void MainWindow::onEndSignal(int signal) {
+    keepForRecovery();
+    m_exiting = true;
+    m_state.exitCode = 128 + signal;
+    endAtOnce(m_state.exitCode);
 }
 
 void MainWindow::onCloseRequest() {

@@ -54,6 +54,7 @@ public:
     void setUndeleteButtonEnabled(bool enabled) override;
     void setEventsMenuEnabled(bool enabled) override;
     void setWaitingItemsEnabled(bool enabled) override;
+    void showLoadedInPart(bool inPart) override;
 
 private:
     uint32_t procedure(WindowObject& self, const Message& message);
@@ -69,6 +70,8 @@ private:
     // "~Show todays events" (dayOnly 1) and "Check for all ~waiting events" (dayOnly 0).
     void onCheckEvents(int dayOnly);
     void onCloseRequest();
+    void onEndSignal(int signal);
+    bool keepForRecovery();
     void onExit();
     void onSwitchDosMode();
     void onViewSavedEvents();

@@ -55,7 +55,7 @@ Answer WindowUser::showBox(const BoxDescription& box) {
 Answer WindowUser::showReport(const BoxDescription& box, std::string_view report) {
     const BoxStyle style{iconOf(box.style.icon), buttonsOf(box.style.buttons), box.style.defaultButton,
                          box.style.helpButton, box.style.helpPanel};
-    return Answer(showMessageBox(liveOwner(), box.text, box.caption, style, box.id, report));
+    return Answer(showMessageBox(liveOwner(), box.text, box.caption, style, box.id, box.detail, report));
 }
 
 std::optional<std::string> WindowUser::chooseOpenFile(const FileDialogRequest& request) {

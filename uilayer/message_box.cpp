@@ -58,8 +58,8 @@ QMessageBox::Icon qtIcon(BoxIcon icon) {
 
 // A read-only field under the box's text, wide and tall enough for a report of many lines,
 // which scrolls for more. The box's own grid has the text in row 0 and the buttons last.
-void addDetailsField(QMessageBox& box, std::string_view details) {
-    auto* field = new QPlainTextEdit(QString::fromUtf8(details.data(), qsizetype(details.size())), &box);
+void addReportField(QMessageBox& box, std::string_view report) {
+    auto* field = new QPlainTextEdit(QString::fromUtf8(report.data(), qsizetype(report.size())), &box);
     field->setObjectName("kestalBoxDetails");
     field->setReadOnly(true);
     field->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -85,11 +85,14 @@ QWidget* ownerWidget(const WindowObject* owner) {
 }  // namespace
 
 int showMessageBox(const WindowObject* owner, std::string_view text, std::string_view caption, const BoxStyle& style,
-                   int boxId, std::string_view details) {
+                   int boxId, std::string_view detail, std::string_view report) {
     QMessageBox box(qtIcon(style.icon), QString::fromUtf8(caption.data(), qsizetype(caption.size())),
                     QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::NoButton, ownerWidget(owner));
     box.setWindowModality(Qt::ApplicationModal);
     box.setProperty("kestalBoxId", boxId);
+    if (!detail.empty()) {
+        box.setInformativeText(QString::fromUtf8(detail.data(), qsizetype(detail.size())));
+    }
     const std::vector<ButtonSpec> specs = buttonsOf(style.buttons);
     std::vector<std::pair<QAbstractButton*, int>> answers;
     for (size_t i = 0; i < specs.size(); ++i) {
@@ -101,8 +104,8 @@ int showMessageBox(const WindowObject* owner, std::string_view text, std::string
         }
     }
     box.setEscapeButton(answers.size() == 1 ? answers.front().first : nullptr);
-    if (!details.empty()) {
-        addDetailsField(box, details);
+    if (!report.empty()) {
+        addReportField(box, report);
     }
     if (style.helpButton) {
         QPushButton* help = box.addButton(QMessageBox::Help);

@@ -2,6 +2,7 @@
 // filter, the help instance, and the exit code handed over with a quit request.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,5 +36,13 @@ void setExitCode(int code);
 int exitCode();
 // Forgets a quit request, for a new run of the windows in the same process.
 void cancelQuit();
+
+// Runs `handler` in the event loop, with the signal's number, when the program gets SIGTERM,
+// SIGHUP or SIGINT; an empty handler gives the three signals their default action again.
+void onEndSignal(std::function<void(int signal)> handler);
+
+// Ends every loop of the program now, modal ones too, without asking anything more: for an end
+// the program cannot refuse. The main window's quit request is still delivered first.
+void endAtOnce(int exitCode);
 
 }  // namespace kestal
