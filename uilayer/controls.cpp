@@ -310,6 +310,7 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
         }
         if (c.background != res::kNoColour) {
             applyColour(widget, QPalette::Window, c.background);
+            widget->setAutoFillBackground(true);  // a static's own background is painted
         }
         Rect r = toPixels({c.x, c.y, c.cx, c.cy}, box);
         if (c.cx == 0 && c.cy == 0) {  // an image control takes the size of its image

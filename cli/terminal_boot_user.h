@@ -1,0 +1,34 @@
+// The boot start's questions on a terminal, for `kestal-cli boot` and for `kestal /B` where no
+// desktop display can be reached (a text console, a remote shell): the waiting events go to
+// standard output as agenda prints them, boxes to standard error, and a postponable program
+// that is due is asked about with "[y/N]".
+#pragma once
+
+#include <optional>
+
+#include "cli/cli_context.h"
+#include "shell/boot_start.h"
+#include "shell/messages.h"
+
+namespace kestal::cli {
+
+class TerminalBootUser final : public BootStartUser {
+public:
+    // answer: the answer to every program question, given in advance (--yes, --no); without it
+    // the question is read from standard input when canAsk, else taken as No.
+    TerminalBootUser(Context& context, std::optional<bool> answer, bool canAsk);
+
+    Answer showBox(const BoxDescription& box) override;
+    void showWaitingEvents(AppState& state) override;
+    bool confirmProgram(AppState& state, int slot, const ProgramRecord& record,
+                        const ConfirmedStart& startNow) override;
+    void reportFailedStart(AppState& state, int slot, const ProgramRecord& record, StartVariant variant) override;
+
+private:
+    Context& m_context;
+    std::optional<bool> m_answer;
+    bool m_canAsk;
+    MessageCatalogue m_catalogue;
+};
+
+}  // namespace kestal::cli
