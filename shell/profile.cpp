@@ -294,11 +294,11 @@ int profileInteger(std::string_view text) {
 
 Profile::Profile(std::string path) : m_path(std::move(path)) {}
 
-std::string Profile::defaultPath() {
+std::string configHome() {
     // A relative XDG_CONFIG_HOME is not valid and is ignored, as the base directory rules say.
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config != nullptr && config[0] == '/') {
-        return std::string(config) + "/kestal/kestal.ini";
+        return config;
     }
     std::string home;
     if (const char* env = std::getenv("HOME"); env != nullptr && env[0] != '\0') {
@@ -306,7 +306,11 @@ std::string Profile::defaultPath() {
     } else if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
         home = user->pw_dir;
     }
-    return home + "/.config/kestal/kestal.ini";
+    return home + "/.config";
+}
+
+std::string Profile::defaultPath() {
+    return configHome() + "/kestal/kestal.ini";
 }
 
 std::optional<std::string> Profile::queryString(std::string_view section, std::string_view key) const {
