@@ -117,18 +117,7 @@ protected:
         });
         openWindow();
     }
-    static Date addDays(Date d, int days) {
-        for (int i = 0; i < days; ++i) {
-            if (++d.day > daysInMonth(d.month, d.year)) {
-                d.day = 1;
-                if (++d.month > 12) {
-                    d.month = 1;
-                    ++d.year;
-                }
-            }
-        }
-        return d;
-    }
+    static Date addDays(const Date& d, int days) { return dateFromDayNumber(dayNumber(d) + days); }
 };
 
 TEST_F(EventsMenu, EachItemShowsItsEntriesAndADeleteThereRefillsTheMainList) {
