@@ -149,6 +149,10 @@ TEST_F(EventsMenu, EachItemShowsItsEntriesAndADeleteThereRefillsTheMainList) {
     EXPECT_EQ(state.database.events.eventCount, 1);
     EXPECT_EQ(state.listChanged, 0);
     EXPECT_EQ(byId<QListWidget>(frame, 3001)->count(), 1);
+    // The deleted event is held for Undelete, and Undelete brings it back.
+    EXPECT_NE(getProperty(control(window->frame(), 2015, "Menu Bar"), 12), 0);
+    command(2015);
+    EXPECT_EQ(state.database.events.eventCount, 2);
 }
 
 TEST_F(EventsMenu, TheMenuComesBackWithItsItemsWhenEventsAreAddedAfterNew) {
