@@ -60,9 +60,10 @@ private:
         const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
         const std::filesystem::path folder =
             error ? std::filesystem::path(m_argv[0]).parent_path() : program.parent_path();
-        // Beside the program in the build tree, in lib/kestal/ once installed.
+        // Beside the program in the build tree, in the library folder once installed.
         for (const std::filesystem::path& candidate :
-             {folder / kWindowsModuleFile, folder.parent_path() / "lib" / "kestal" / kWindowsModuleFile}) {
+             {folder / kWindowsModuleFile,
+              (folder / KESTAL_INSTALLED_MODULE_DIR / kWindowsModuleFile).lexically_normal()}) {
             if (void* handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
                 if (auto entry = reinterpret_cast<WindowsModuleEntry>(::dlsym(handle, kWindowsModuleEntry))) {
                     return entry();

@@ -48,6 +48,8 @@ else
 fi
 
 export XDG_CONFIG_HOME="$work/config" LC_ALL=C
+# In a sanitizer build: what the display and font libraries keep is not ours.
+export LSAN_OPTIONS="suppressions=$(dirname "$(readlink -f "$0")")/lsan.supp"
 mkdir -p "$XDG_CONFIG_HOME/kestal"
 printf '#!/bin/sh\ntouch "%s"\n' "$work/started" >"$work/backup.sh"
 chmod +x "$work/backup.sh"

@@ -44,4 +44,10 @@ for display in "" ":$unused"; do
     counts=$("$fixture" counts "$work/events.CAL")
     [ "$counts" = "1 2" ] || { echo "FAIL: counts '$counts', expected '1 2'"; exit 1; }
 done
+# An interactive start without a display says why it cannot show its window.
+status=0
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u DISPLAY "$kestal" "$work/events.CAL" >"$work/out" 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] || { echo "FAIL: interactive start without a display: status $status"; cat "$work/err"; exit 1; }
+grep -q "kestal: cannot show the main window: no desktop display can be reached" "$work/err" ||
+    { echo "FAIL: no message"; cat "$work/err"; exit 1; }
 echo "PASS"
