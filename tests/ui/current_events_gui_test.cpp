@@ -21,6 +21,7 @@
 #include "tests/ui/widget_by_id.h"
 #include "tests/uilayer/gui_support.h"
 #include "ui/current_events_dialog.h"
+#include "uilayer/help.h"
 
 namespace kestal {
 namespace {
@@ -95,6 +96,19 @@ TEST_F(CurrentEventsWindow, DeleteAsksOverTheDialogAndShowsTheRebuiltList) {
     EXPECT_EQ(after, "1/2 Anna");
     EXPECT_EQ(state.database.events.eventCount, 2);
     EXPECT_EQ(state.listChanged, 1);
+}
+
+TEST_F(CurrentEventsWindow, F1ShowsTheDialogsHelpPanel) {
+    ASSERT_TRUE(createHelpInstance(KESTAL_HELP_LIBRARY));
+    int panel = 0;
+    test::whenModal<QDialog>([&panel](QDialog* d) {
+        QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_F1);
+        panel = shownHelpPanel();
+        byId<QAbstractButton>(d, kOkButton)->click();
+    });
+    run();
+    destroyHelpInstance();
+    EXPECT_EQ(panel, 5022);
 }
 
 TEST_F(CurrentEventsWindow, NothingWaitingShowsNoWindow) {
