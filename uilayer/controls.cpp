@@ -310,7 +310,6 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
         }
         if (c.background != res::kNoColour) {
             applyColour(widget, QPalette::Window, c.background);
-            widget->setAutoFillBackground(true);  // a static's own background is painted
         }
         Rect r = toPixels({c.x, c.y, c.cx, c.cy}, box);
         if (c.cx == 0 && c.cy == 0) {  // an image control takes the size of its image
@@ -337,6 +336,9 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
         entry.text = std::string(c.text);
         entry.owner = owner;
         entry.hasBackground = c.background != res::kNoColour;
+        if (entry.hasBackground) {
+            widget->setAutoFillBackground(true);  // a control's own background is painted
+        }
         entry.order = int(&c - tmpl.controls.data());
         registerWidget(widget, entry);
         if (waitingLabel) {
