@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -217,7 +218,19 @@ TEST_F(BootWindows, FirstBootThenTheRemindersThenTheQuestionThenNothingTheSameDa
 TEST_F(BootWindows, ForcedOnTheSameDayAsksAgainAndNoPostpones) {
     m_profile.writeString(kProfileApplication, kLastBootKey, "14/07/1997");
     user.then(enterThroughEvents);
-    user.then(answer(false));
+    user.then([](QWidget* d) {
+        // Neither button is the default (Enter presses the one that has the focus), and Escape
+        // and the close command leave the question up.
+        std::string said;
+        for (int id : {res::scheduled_program::kYesButton, res::scheduled_program::kNoButton}) {
+            QPushButton* button = byId<QPushButton>(d, id);
+            said += button->isDefault() && d->focusWidget() != button ? "default " : "";
+        }
+        QTest::keyClick(d, Qt::Key_Escape);
+        d->close();
+        said += d->isVisible() ? "" : "closed ";
+        return said + answer(false)(d);
+    });
     const BootStartResult result = boot(true);
     EXPECT_EQ(user.seen, (Seen{"Events for Monday, 14.07.1997: Anna, Staff meeting", "Scheduled Program: Backup no"}));
     EXPECT_TRUE(result.saved);
