@@ -27,8 +27,9 @@ boot "$cli" boot --force
 cp "$work/out" "$work/expected"
 grep -q "Dentist at nine" "$work/expected" || { echo "FAIL: kestal-cli boot listed nothing"; exit 1; }
 
-# A display number no server listens on.
-unused=1
+# A display number no server listens on: far above those that servers started meanwhile by
+# other tests (which take the lowest free number) would take.
+unused=$((5000 + $$ % 1000))
 while [ -e "/tmp/.X11-unix/X$unused" ] || [ -e "/tmp/.X$unused-lock" ]; do unused=$((unused + 1)); done
 for display in "" ":$unused"; do
     boot env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$kestal" /BF
