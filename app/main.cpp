@@ -16,7 +16,6 @@
 #include <string_view>
 
 #include "app/windows_module.h"
-#include "cli/terminal_boot_user.h"
 #include "core/dates.h"
 #include "scheduler/launcher.h"
 #include "shell/boot_start.h"
@@ -25,6 +24,7 @@
 #include "shell/profile.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/terminal_boot_user.h"
 
 using namespace kestal;
 
@@ -93,10 +93,7 @@ private:
 class BootUser final : public BootStartUser {
 public:
     BootUser(Windows& windows, const MessageCatalogue& catalogue, const Clock& clock)
-        : m_windows(windows),
-          m_catalogue(catalogue),
-          m_clock(clock),
-          m_context{DateFormat{}, clock, std::cout, std::cerr, ::isatty(STDOUT_FILENO) == 1} {}
+        : m_windows(windows), m_catalogue(catalogue), m_clock(clock) {}
 
     Answer showBox(const BoxDescription& box) override { return chosen().showBox(box); }
     void showWaitingEvents(AppState& state) override { chosen().showWaitingEvents(state); }
@@ -116,7 +113,7 @@ private:
         if (WindowsModule* module = m_windows.open()) {
             m_user = &module->bootUser(m_catalogue, m_clock);
         } else {
-            m_terminal.emplace(m_context, std::nullopt, ::isatty(STDIN_FILENO) == 1);
+            m_terminal.emplace(std::cout, std::cerr, std::nullopt, ::isatty(STDIN_FILENO) == 1);
             m_user = &*m_terminal;
         }
         return *m_user;
@@ -125,9 +122,8 @@ private:
     Windows& m_windows;
     const MessageCatalogue& m_catalogue;
     const Clock& m_clock;
-    cli::Context m_context;
     BootStartUser* m_user = nullptr;
-    std::optional<cli::TerminalBootUser> m_terminal;
+    std::optional<TerminalBootUser> m_terminal;
 };
 
 }  // namespace

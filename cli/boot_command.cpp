@@ -18,11 +18,11 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "cli/terminal_boot_user.h"
 #include "scheduler/launcher.h"
 #include "shell/boot_start.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "shell/terminal_boot_user.h"
 
 namespace kestal::cli {
 namespace {
@@ -57,7 +57,7 @@ int runBoot(Context& context, Arguments& args) {
         return result;
     };
     auto state = std::make_unique<AppState>();
-    TerminalBootUser user(context, answer, ::isatty(STDIN_FILENO) == 1);
+    TerminalBootUser user(context.out, context.err, answer, ::isatty(STDIN_FILENO) == 1);
     ProcessStarter starter;
     StreamReporter reporter(context.err);
     const std::optional<std::string_view> firstArgument =

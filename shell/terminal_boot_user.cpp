@@ -1,14 +1,14 @@
 // The boot start's questions on a terminal; see terminal_boot_user.h.
-#include "cli/terminal_boot_user.h"
+#include "shell/terminal_boot_user.h"
 
 #include <iostream>
 #include <string>
 
-#include "cli/reminder_output.h"
 #include "core/codepage.h"
 #include "core/text_field.h"
+#include "shell/reminder_output.h"
 
-namespace kestal::cli {
+namespace kestal {
 namespace {
 
 bool isYes(std::string_view line) {
@@ -18,41 +18,41 @@ bool isYes(std::string_view line) {
 
 }  // namespace
 
-TerminalBootUser::TerminalBootUser(Context& context, std::optional<bool> answer, bool canAsk)
-    : m_context(context), m_answer(answer), m_canAsk(canAsk), m_catalogue(programMessageFile()) {}
+TerminalBootUser::TerminalBootUser(std::ostream& out, std::ostream& err, std::optional<bool> answer, bool canAsk)
+    : m_out(out), m_err(err), m_answer(answer), m_canAsk(canAsk), m_catalogue(programMessageFile()) {}
 
 Answer TerminalBootUser::showBox(const BoxDescription& box) {
-    m_context.err << box.text << '\n';
+    m_err << box.text << '\n';
     return Answer::Ok;
 }
 
 void TerminalBootUser::showWaitingEvents(AppState& state) {
-    writeReminders(m_context.out, state.waiting, state.database.events, state.dateFormat);
+    writeReminders(m_out, state.waiting, state.database.events, state.dateFormat);
 }
 
 bool TerminalBootUser::confirmProgram(AppState&, int, const ProgramRecord& record, const ConfirmedStart&) {
-    m_context.out << "Scheduled Program: " << toUtf8(readField(record.description))
-                  << " is due. Do you wish to perform it now? [y/N] ";
+    m_out << "Scheduled Program: " << toUtf8(readField(record.description))
+          << " is due. Do you wish to perform it now? [y/N] ";
     bool yes = false;
     if (m_answer) {
         yes = *m_answer;
-        m_context.out << (yes ? "y" : "n") << '\n';
+        m_out << (yes ? "y" : "n") << '\n';
     } else if (m_canAsk) {
-        m_context.out.flush();
+        m_out.flush();
         std::string line;
         if (std::getline(std::cin, line)) {
             yes = isYes(line);
         } else {
-            m_context.out << '\n';
+            m_out << '\n';
         }
     } else {
-        m_context.out << "n\n";
+        m_out << "n\n";
     }
     return yes;
 }
 
 void TerminalBootUser::reportFailedStart(AppState&, int, const ProgramRecord&, StartVariant) {
-    m_context.err << trimLineEnds(m_catalogue.fetchText(kMsgProgramFailed)) << '\n';
+    m_err << trimLineEnds(m_catalogue.fetchText(kMsgProgramFailed)) << '\n';
 }
 
-}  // namespace kestal::cli
+}  // namespace kestal

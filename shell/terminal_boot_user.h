@@ -4,19 +4,19 @@
 // that is due is asked about with "[y/N]".
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 
-#include "cli/cli_context.h"
 #include "shell/boot_start.h"
 #include "shell/messages.h"
 
-namespace kestal::cli {
+namespace kestal {
 
 class TerminalBootUser final : public BootStartUser {
 public:
     // answer: the answer to every program question, given in advance (--yes, --no); without it
     // the question is read from standard input when canAsk, else taken as No.
-    TerminalBootUser(Context& context, std::optional<bool> answer, bool canAsk);
+    TerminalBootUser(std::ostream& out, std::ostream& err, std::optional<bool> answer, bool canAsk);
 
     Answer showBox(const BoxDescription& box) override;
     void showWaitingEvents(AppState& state) override;
@@ -25,10 +25,11 @@ public:
     void reportFailedStart(AppState& state, int slot, const ProgramRecord& record, StartVariant variant) override;
 
 private:
-    Context& m_context;
+    std::ostream& m_out;
+    std::ostream& m_err;
     std::optional<bool> m_answer;
     bool m_canAsk;
     MessageCatalogue m_catalogue;
 };
 
-}  // namespace kestal::cli
+}  // namespace kestal
