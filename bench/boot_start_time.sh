@@ -31,7 +31,15 @@ pids+=($!)
 sleep 0.3
 
 echo "== 1. kestal /B on a day already checked, against kestal-cli boot (display $DISPLAY set) =="
-hyperfine -N --warmup 10 --runs 300 "$cli boot" "$kestal /B" 2>&1 | grep -E 'Benchmark|Time|faster'
+# Both save the file (the expiry save), so a busy disk spreads the times: medians are compared.
+hyperfine -N --warmup 10 --runs 300 --export-json "$work/boot.json" "$cli boot" "$kestal /B" >/dev/null 2>&1
+python3 - "$work/boot.json" <<'PY'
+import json, sys
+cli, kestal = json.load(open(sys.argv[1]))["results"]
+print(f"kestal-cli boot: median {cli['median'] * 1000:.2f} ms")
+print(f"kestal /B:       median {kestal['median'] * 1000:.2f} ms")
+print(f"ratio: {kestal['median'] / cli['median']:.2f}x (goal: at most 2x)")
+PY
 
 echo "== 2. kestal /BF to the current events dialog on screen =="
 times=()
