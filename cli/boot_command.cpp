@@ -19,78 +19,17 @@
 #include <string>
 
 #include "cli/commands.h"
-#include "cli/reminder_output.h"
-#include "core/codepage.h"
-#include "core/text_field.h"
 #include "reminders/expiry.h"
-#include "reminders/reminder_text.h"
 #include "scheduler/launcher.h"
 #include "shell/boot_start.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "shell/terminal_boot_user.h"
 
 namespace kestal::cli {
 namespace {
 
 constexpr std::string_view kBootUsage = "boot [FILE] [--force] [--yes|--no]";
-
-bool isYes(std::string_view line) {
-    line = trimBlanks(line);
-    return line == "y" || line == "Y" || line == "yes" || line == "Yes" || line == "YES";
-}
-
-class TerminalBootUser final : public BootStartUser {
-public:
-    TerminalBootUser(Context& context, std::optional<bool> answer, bool canAsk, const ProcessStarter& starter)
-        : m_context(context),
-          m_answer(answer),
-          m_canAsk(canAsk),
-          m_starter(starter),
-          m_catalogue(programMessageFile()) {}
-
-    Answer showBox(const BoxDescription& box) override {
-        m_context.err << box.text << '\n';
-        return Answer::Ok;
-    }
-
-    void showWaitingEvents(AppState& state) override {
-        writeReminders(m_context.out, state.waiting, state.database.events, state.dateFormat);
-    }
-
-    bool confirmProgram(AppState&, int, const ProgramRecord& record, const ConfirmedStart&) override {
-        m_context.out << "Scheduled Program: " << toUtf8(readField(record.description))
-                      << " is due. Do you wish to perform it now? [y/N] ";
-        bool yes = false;
-        if (m_answer) {
-            yes = *m_answer;
-            m_context.out << (yes ? "y" : "n") << '\n';
-        } else if (m_canAsk) {
-            m_context.out.flush();
-            std::string line;
-            if (std::getline(std::cin, line)) {
-                yes = isYes(line);
-            } else {
-                m_context.out << '\n';
-            }
-        } else {
-            m_context.out << "n\n";
-        }
-        return yes;
-    }
-
-    void reportFailedStart(AppState&, int, const ProgramRecord& record, StartVariant) override {
-        m_context.err << trimLineEnds(m_catalogue.fetchText(kMsgProgramFailed)) << '\n'
-                      << "kestal-cli: scheduled program \"" << toUtf8(readField(record.description)) << "\" ("
-                      << toUtf8(readField(record.fileName)) << "): " << m_starter.lastProblem() << '\n';
-    }
-
-private:
-    Context& m_context;
-    std::optional<bool> m_answer;
-    bool m_canAsk;
-    const ProcessStarter& m_starter;
-    MessageCatalogue m_catalogue;
-};
 
 }  // namespace
 
@@ -126,7 +65,7 @@ int runBoot(Context& context, Arguments& args) {
     };
     auto state = std::make_unique<AppState>();
     ProcessStarter starter;
-    TerminalBootUser user(context, answer, ::isatty(STDIN_FILENO) == 1, starter);
+    TerminalBootUser user(context.out, context.err, answer, ::isatty(STDIN_FILENO) == 1, "kestal-cli", starter);
     StreamReporter reporter(context.err);
     const std::optional<std::string_view> firstArgument =
         file ? std::optional<std::string_view>(*file) : std::optional<std::string_view>("/B");

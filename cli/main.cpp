@@ -30,6 +30,7 @@ constexpr std::array kCommands{
     Command{"agenda", "agenda FILE [--date YYYY-MM-DD] [--today-only]", runAgenda},
     Command{"calendar", "calendar FILE [--month M --year Y] [--date YYYY-MM-DD]", runCalendar},
     Command{"boot", "boot [FILE] [--force] [--yes|--no]", runBoot},
+    Command{"autostart", "autostart on|off|status", runAutostart},
 };
 
 void printUsage(std::ostream& err) {

@@ -9,13 +9,13 @@
 #include <ostream>
 
 #include "cli/commands.h"
-#include "cli/reminder_output.h"
 #include "core/codepage.h"
 #include "core/event_file.h"
 #include "core/text_field.h"
 #include "reminders/calendar_marks.h"
 #include "reminders/occurrence_engine.h"
 #include "reminders/reminder_text.h"
+#include "shell/reminder_output.h"
 
 namespace kestal::cli {
 namespace {

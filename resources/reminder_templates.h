@@ -54,18 +54,18 @@ constexpr ControlTemplate line(int id, int32_t colour, int y, uint32_t flags) {
 // entries and on to "~Ok".
 constexpr uint32_t kButton = style::kTabStop | style::kEnterPresses;
 
-// The shadows come first, so that each line lies over its own.
+// A control earlier in the template lies over the later ones: each line over its shadow.
 inline constexpr std::array kControls{
-    shadow(kHeadingShadow, 14, 76),
-    shadow(kWhenShadow, 14, 61),
-    shadow(kDescriptionShadow, 14, 45),
-    shadow(kNoteShadow, 14, 29),
     line(kHeadingLine, kRed, 76, style::kCentre),
     line(kWhenLine, kGreen, 61, 0),
     line(kDescriptionLine, kNoColour, 45, 0),
     line(kNoteLine, kViolet, 29, 0),
+    shadow(kHeadingShadow, 14, 76),
+    shadow(kWhenShadow, 14, 61),
+    shadow(kDescriptionShadow, 14, 45),
+    shadow(kNoteShadow, 14, 29),
     label(kEventLabel, "Event", 342, 92, 24, 8),
-    label(kPosition, "", 368, 92, 12, 8, style::kRight),
+    label(kPosition, "", 368, 92, 12, 8, style::kCentre),
     label(kOfLabel, "of", 381, 92, 10, 8),
     label(kCount, "", 392, 92, 18, 8),
     pushButton(kPreviousButton, "#1002", 282, 3, 36, 13, kButton | style::kGroup | style::kImage),

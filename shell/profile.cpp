@@ -273,13 +273,13 @@ int profileInteger(std::string_view text) {
 
 Profile::Profile(std::string path) : m_path(std::move(path)) {}
 
-std::string Profile::defaultPath() {
+std::string configHome() {
     // A relative XDG_CONFIG_HOME is not valid and is ignored, as the base directory rules say.
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config != nullptr && config[0] == '/') {
-        return std::string(config) + "/kestal/kestal.ini";
+        return config;
     }
-    return homeFolder() + "/.config/kestal/kestal.ini";
+    return homeFolder() + "/.config";
 }
 
 std::string homeFolder() {
@@ -288,6 +288,10 @@ std::string homeFolder() {
     }
     const passwd* user = ::getpwuid(::getuid());
     return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
+
+std::string Profile::defaultPath() {
+    return configHome() + "/kestal/kestal.ini";
 }
 
 std::optional<std::string> Profile::queryString(std::string_view section, std::string_view key) const {

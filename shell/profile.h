@@ -26,6 +26,10 @@ constexpr std::string_view kNationalApplication = "PM_National";
 // A profile larger than this is not read (every key is missing) and not written.
 constexpr size_t kMaxProfileSize = 1024 * 1024;
 
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else
+// ~/.config.
+std::string configHome();
+
 class Profile {
 public:
     explicit Profile(std::string path);

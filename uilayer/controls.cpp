@@ -341,6 +341,9 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
         entry.text = std::string(c.text);
         entry.owner = owner;
         entry.hasBackground = c.background != res::kNoColour;
+        if (entry.hasBackground) {
+            widget->setAutoFillBackground(true);  // a control's own background is painted
+        }
         entry.order = int(&c - tmpl.controls.data());
         registerWidget(widget, entry);
         if (waitingLabel) {

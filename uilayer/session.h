@@ -29,6 +29,12 @@ private:
     std::string m_title;
 };
 
+// Whether windows can be shown: the platform named by QT_QPA_PLATFORM, else a Wayland
+// compositor (WAYLAND_DISPLAY) or an X server (DISPLAY) that accepts a connection. Needs no
+// session and starts no windowing system; a server that does not answer within 2 seconds
+// counts as unreachable.
+bool displayReachable();
+
 // The title that start-up gave the layer ("Vortane Kestal 1.05"); empty before a session.
 const std::string& applicationTitle();
 

@@ -21,6 +21,7 @@
 #include "tests/ui/widget_by_id.h"
 #include "tests/uilayer/gui_support.h"
 #include "ui/current_events_dialog.h"
+#include "uilayer/help.h"
 
 namespace kestal {
 namespace {
@@ -97,6 +98,19 @@ TEST_F(CurrentEventsWindow, DeleteAsksOverTheDialogAndShowsTheRebuiltList) {
     EXPECT_EQ(state.listChanged, 1);
 }
 
+TEST_F(CurrentEventsWindow, F1ShowsTheDialogsHelpPanel) {
+    ASSERT_TRUE(createHelpInstance(KESTAL_HELP_LIBRARY));
+    int panel = 0;
+    test::whenModal<QDialog>([&panel](QDialog* d) {
+        QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_F1);
+        panel = shownHelpPanel();
+        byId<QAbstractButton>(d, kOkButton)->click();
+    });
+    run();
+    destroyHelpInstance();
+    EXPECT_EQ(panel, 5022);
+}
+
 TEST_F(CurrentEventsWindow, NothingWaitingShowsNoWindow) {
     state.waiting.count = 0;
     run();  // would wait for a dialog nobody answers
@@ -117,18 +131,7 @@ protected:
         });
         openWindow();
     }
-    static Date addDays(Date d, int days) {
-        for (int i = 0; i < days; ++i) {
-            if (++d.day > daysInMonth(d.month, d.year)) {
-                d.day = 1;
-                if (++d.month > 12) {
-                    d.month = 1;
-                    ++d.year;
-                }
-            }
-        }
-        return d;
-    }
+    static Date addDays(const Date& d, int days) { return dateFromDayNumber(dayNumber(d) + days); }
 };
 
 TEST_F(EventsMenu, EachItemShowsItsEntriesAndADeleteThereRefillsTheMainList) {
@@ -160,6 +163,10 @@ TEST_F(EventsMenu, EachItemShowsItsEntriesAndADeleteThereRefillsTheMainList) {
     EXPECT_EQ(state.database.events.eventCount, 1);
     EXPECT_EQ(state.listChanged, 0);
     EXPECT_EQ(byId<QListWidget>(frame, 3001)->count(), 1);
+    // The deleted event is held for Undelete, and Undelete brings it back.
+    EXPECT_NE(getProperty(control(window->frame(), 2015, "Menu Bar"), 12), 0);
+    command(2015);
+    EXPECT_EQ(state.database.events.eventCount, 2);
 }
 
 TEST_F(EventsMenu, TheMenuComesBackWithItsItemsWhenEventsAreAddedAfterNew) {

@@ -1,5 +1,5 @@
 // The waiting events on a terminal; see reminder_output.h.
-#include "cli/reminder_output.h"
+#include "shell/reminder_output.h"
 
 #include <ostream>
 #include <string>
@@ -8,7 +8,7 @@
 #include "core/text_field.h"
 #include "reminders/reminder_text.h"
 
-namespace kestal::cli {
+namespace kestal {
 namespace {
 
 // The output goes out in pieces of about this size, so 500 reminders never sit in memory at once.
@@ -22,7 +22,8 @@ void writeReminders(std::ostream& out, const WaitingList& list, const EventTable
     ReminderText reminder;
     for (int k = 0; k < list.count; ++k) {
         composeReminder(k, list.entries[static_cast<size_t>(k)].eventIndex, list, events, format, reminder);
-        for (const auto* line : {&reminder.headingLine, &reminder.whenLine, &reminder.descriptionLine, &reminder.noteLine}) {
+        for (const auto* line :
+             {&reminder.headingLine, &reminder.whenLine, &reminder.descriptionLine, &reminder.noteLine}) {
             text += toUtf8(dropTrailingBlanks(readField(*line)));
             text += '\n';
         }
@@ -35,4 +36,4 @@ void writeReminders(std::ostream& out, const WaitingList& list, const EventTable
     out << text;
 }
 
-}  // namespace kestal::cli
+}  // namespace kestal
