@@ -4,6 +4,8 @@
 #   kestal-cli agenda    against  remind (the day's reminders with their advance warnings),
 #                                 calcurse -a (the day's appointments) and calcurse -r100
 #   kestal-cli calendar  against  remind -c (the month as a calendar)
+# and the calcurse appointments as calcurse exports them (-x ical) imported by kestal-cli
+# (--dry-run), with what came over,
 # timed as whole processes with hyperfine (medians), /bin/true as the floor for any command,
 # and the peak memory of each (maximum resident set, /usr/bin/time). kestal-cli runs as a user
 # has it: a stripped copy that the installer wrote (cmake --install --strip), not the build
@@ -37,11 +39,16 @@ agenda=("$cli agenda $work/events.CAL"
 calendar=("$cli calendar $work/events.CAL"
           "remind -c $work/reminders.rem")
 
+# calcurse writes its own settings beside the appointments when it exports.
+HOME="$work" calcurse -q -D "$work/calcurse" -xical > "$work/calcurse.ics"
+import_cmd="$cli import ics $work/calcurse.ics $work/imported.CAL --dry-run"
+
 echo "Reminders shown for today by each (500 events, 99 warning days):"
 printf '  %-28s %s\n' "kestal-cli agenda" "$(($($cli agenda "$work/events.CAL" | wc -l) / 5)) entries"
 printf '  %-28s %s\n' "remind" "$(remind -q "$work/reminders.rem" | grep -vc '^$\|^Reminders for') reminders"
 printf '  %-28s %s\n' "calcurse -a" "$(calcurse --read-only -D "$work/calcurse" -a | grep -c '^ ') items"
 printf '  %-28s %s\n' "calcurse -r100" "$(calcurse --read-only -D "$work/calcurse" -r100 | grep -c '^ ') items"
+echo "calcurse's iCalendar export of the same events, imported: $($import_cmd | tail -2 | head -1)"
 echo
 
 # hyperfine's own notes (outliers on a busy machine) go to a log, shown only when it fails.
@@ -53,6 +60,8 @@ timed --warmup 50 --runs "$runs" --export-json "$work/agenda.json" \
 timed --warmup 3 --runs 30 --export-json "$work/range.json" -n "calcurse -r100" "${agenda[3]}"
 timed --warmup 20 --runs "$((runs / 4))" --export-json "$work/calendar.json" \
     -n "kestal-cli calendar" "${calendar[0]}" -n "remind -c" "${calendar[1]}"
+# The import ends with status 1: some of the appointments are over and are skipped.
+timed --warmup 5 --runs 100 -i --export-json "$work/import.json" -n "kestal-cli import" "$import_cmd"
 
 # Peak memory: the median of 21 runs of each command.
 peak() {
@@ -70,7 +79,7 @@ python3 - "$work" <<'EOF'
 import json, sys
 work = sys.argv[1]
 rows = {}
-for name in ("agenda", "range", "calendar"):
+for name in ("agenda", "range", "calendar", "import"):
     for r in json.load(open(f"{work}/{name}.json"))["results"]:
         rows[r["command"]] = r["median"] * 1000
 memory = {}
@@ -89,6 +98,7 @@ print(f"calcurse -a / kestal-cli agenda     {rows['calcurse -a'] / agenda:6.2f}x
 print(f"calcurse -r100 / kestal-cli agenda  {rows['calcurse -r100'] / agenda:6.2f}x")
 print(f"kestal-cli agenda / /bin/true       {agenda / true:6.2f}x   (goal: at most 1.1x)")
 print(f"remind -c / kestal-cli calendar     {rows['remind -c'] / calendar:6.2f}x   (goal: at least 10x)")
+print(f"kestal-cli import of calcurse's .ics (500 VEVENTs, --dry-run): {rows['kestal-cli import']:.3f} ms")
 print(f"peak memory: kestal-cli agenda {memory_by_name['kestal-cli agenda']} KiB, "
       f"calendar {memory_by_name['kestal-cli calendar']} KiB, remind {memory_by_name['remind']} KiB")
 print(f"peak memory, kestal-cli agenda / remind {memory_by_name['kestal-cli agenda'] / memory_by_name['remind']:6.2f}x"

@@ -1,6 +1,7 @@
 // Loading and saving a full database (500 events, 30 programs: 310,307 bytes) against the raw
 // work on the same bytes: a plain read of the file into a buffer, and writing the same bytes to
-// a temporary file, syncing and renaming it. The ratios of the pairs are the figures that count.
+// a temporary file, syncing and renaming it. The ratios of the pairs are the figures that count,
+// and the save under the event file's lock against the save alone.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/event_file.h"
+#include "core/file_lock.h"
 #include "shell/sample_database.h"
 
 namespace kestal {
@@ -26,6 +28,7 @@ public:
     ~Folder() {
         std::remove((m_path + "/full.CAL").c_str());
         std::remove((m_path + "/raw.CAL").c_str());
+        std::remove((m_path + "/.full.CAL.lock").c_str());
         ::rmdir(m_path.c_str());
     }
     std::string file(const char* name) const { return m_path + "/" + name; }
@@ -110,6 +113,26 @@ void BM_SaveDatabase(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveDatabase)->UseRealTime();
+
+// A save as every saving process makes it: under the event file's lock, taken and released.
+void BM_LockedSaveDatabase(benchmark::State& state) {
+    const std::string target = folder().file("full.CAL");
+    for (auto _ : state) {
+        const FileLock lock = FileLock::forDatabase(target, kDatabaseLockWait);
+        benchmark::DoNotOptimize(saveDatabase(target, fullDatabase(), kCurrentFileVersion).ok);
+    }
+}
+BENCHMARK(BM_LockedSaveDatabase)->UseRealTime();
+
+// The lock alone: opening the lock file, locking it and letting it go.
+void BM_DatabaseLock(benchmark::State& state) {
+    const std::string target = folder().file("full.CAL");
+    for (auto _ : state) {
+        const FileLock lock = FileLock::forDatabase(target, kDatabaseLockWait);
+        benchmark::DoNotOptimize(lock.held());
+    }
+}
+BENCHMARK(BM_DatabaseLock)->UseRealTime();
 
 }  // namespace
 }  // namespace kestal

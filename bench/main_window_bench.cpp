@@ -77,12 +77,3 @@ BENCHMARK(BM_StartToWindowShown500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kestal
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    kestal::UiSession session(argc, argv, "Kestal", "Vortane Kestal 1.05");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

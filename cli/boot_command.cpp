@@ -9,94 +9,23 @@
 // The waiting events go to standard output as agenda prints them; a postponable program that is
 // due is asked about there ("[y/N]"), answered by --yes or --no, and taken as No when standard
 // input is not a terminal. Notices and failures go to standard error. Status 0, or 3 when the
-// event file did not load, 4 when it could not be saved.
+// event file did not load, 4 when it could not be saved, 5 when another Kestal process held the
+// event file (or, with --force, the boot check) for the whole wait.
 #include <unistd.h>
 
-#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/commands.h"
-#include "cli/reminder_output.h"
-#include "core/codepage.h"
-#include "core/text_field.h"
-#include "reminders/reminder_text.h"
+#include "reminders/expiry.h"
 #include "scheduler/launcher.h"
 #include "shell/boot_start.h"
 #include "shell/messages.h"
 #include "shell/settings.h"
+#include "shell/terminal_boot_user.h"
 
 namespace kestal::cli {
-namespace {
-
-// One line typed on the terminal, without its end; false at the end of the input.
-bool readLine(int fd, std::string& line) {
-    char c = 0;
-    ssize_t got = 0;
-    while ((got = ::read(fd, &c, 1)) == 1 || (got < 0 && errno == EINTR)) {
-        if (got == 1 && c == '\n') {
-            return true;
-        }
-        if (got == 1) {
-            line += c;
-        }
-    }
-    return !line.empty();
-}
-
-bool isYes(std::string_view line) {
-    line = trimBlanks(line);
-    return line == "y" || line == "Y" || line == "yes" || line == "Yes" || line == "YES";
-}
-
-class TerminalBootUser final : public BootStartUser {
-public:
-    TerminalBootUser(Context& context, std::optional<bool> answer, bool canAsk)
-        : m_context(context), m_answer(answer), m_canAsk(canAsk), m_catalogue(programMessageFile()) {}
-
-    Answer showBox(const BoxDescription& box) override {
-        m_context.err << box.text << '\n';
-        return Answer::Ok;
-    }
-
-    void showWaitingEvents(AppState& state) override {
-        writeReminders(m_context.out, state.waiting, state.database.events, state.dateFormat);
-    }
-
-    bool confirmProgram(AppState&, int, const ProgramRecord& record) override {
-        m_context.out << "Scheduled Program: " << toUtf8(readField(record.description))
-                      << " is due. Do you wish to perform it now? [y/N] ";
-        bool yes = false;
-        if (m_answer) {
-            yes = *m_answer;
-            m_context.out << (yes ? "y" : "n") << '\n';
-        } else if (m_canAsk) {
-            m_context.out.flush();
-            std::string line;
-            if (readLine(STDIN_FILENO, line)) {
-                yes = isYes(line);
-            } else {
-                m_context.out << '\n';
-            }
-        } else {
-            m_context.out << "n\n";
-        }
-        return yes;
-    }
-
-    void reportFailedStart(AppState&, int, const ProgramRecord&, StartVariant) override {
-        m_context.err << trimLineEnds(m_catalogue.fetchText(kMsgProgramFailed)) << '\n';
-    }
-
-private:
-    Context& m_context;
-    std::optional<bool> m_answer;
-    bool m_canAsk;
-    MessageCatalogue m_catalogue;
-};
-
-}  // namespace
 
 int runBoot(Context& context, Arguments& args) {
     const bool forced = args.flag("--force");
@@ -116,28 +45,36 @@ int runBoot(Context& context, Arguments& args) {
     // The command line's date options hold for what the boot start prints; a failed load is
     // told with its result, as every other command tells it.
     services.readSettingsAndLoad = [&profile, &context](AppState& state, Reporter& reporter) {
-        const SettingsResult result = readSettings(state, profile, nationalSettingsFromLocale(), reporter);
+        SettingsResult result = readSettings(state, profile, nationalSettingsFromLocale(), reporter);
         state.dateFormat = context.format;
         if (result.databaseNamed && result.loadResult < 0) {
             context.err << "load result " << result.loadResult << '\n';
         }
         return result;
     };
+    std::optional<CommandSavedEvents> savedEvents;
+    services.removeExpiredEvents = [&context, &savedEvents](AppState& state, const Date& today, Reporter&) {
+        savedEvents.emplace(context, state.settings, state.dateFormat);
+        removeExpiredEvents(today, state.database.events, state.undelete, state.listChanged, *savedEvents);
+    };
     auto state = std::make_unique<AppState>();
-    TerminalBootUser user(context, answer, ::isatty(STDIN_FILENO) == 1);
     ProcessStarter starter;
+    TerminalBootUser user(context.out, context.err, answer, ::isatty(STDIN_FILENO) == 1, "kestal-cli", starter);
     StreamReporter reporter(context.err);
     const std::optional<std::string_view> firstArgument =
         file ? std::optional<std::string_view>(*file) : std::optional<std::string_view>("/B");
     const BootStartResult result =
         runBootStart(*state, firstArgument, forced, context.clock, services, profile, user, starter, reporter);
+    if (result.busy) {
+        return kExitBusy;
+    }
     if (result.databaseNamed && !result.loaded) {
         return kExitLoadFailed;
     }
     if (result.checkRan && !result.saved) {
         return kExitSaveFailed;
     }
-    return kExitOk;
+    return savedEvents && savedEvents->failed() ? kExitSavedEventsFailed : kExitOk;
 }
 
 }  // namespace kestal::cli

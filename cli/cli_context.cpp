@@ -1,9 +1,11 @@
 // Shared helpers of the kestal-cli commands; see cli_context.h.
 #include "cli/cli_context.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/event_file.h"
+#include "core/event_line.h"
 #include "shell/profile.h"
 #include "shell/settings.h"
 
@@ -11,6 +13,10 @@ namespace kestal::cli {
 
 void StreamReporter::error(std::string_view message) {
     m_err << message << '\n';
+}
+
+void StreamReporter::error(std::string_view message, std::string_view detail) {
+    m_err << message << '\n' << detail << '\n';
 }
 
 bool Arguments::flag(std::string_view name) {
@@ -96,16 +102,20 @@ std::optional<Date> parseIsoDate(std::string_view text) {
         return std::nullopt;
     }
     int year = 0, month = 0, day = 0;
+    // Digits only: from_chars alone would take "-001" as the year -1.
     const auto number = [&](size_t at, size_t length, int& value) {
         const char* first = text.data() + at;
+        if (!std::all_of(first, first + length, [](char c) { return c >= '0' && c <= '9'; })) {
+            return false;
+        }
         const auto [end, ec] = std::from_chars(first, first + length, value);
         return ec == std::errc() && end == first + length;
     };
-    if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day) || month < 1 || month > 12 || day < 1 ||
-        day > daysInMonth(month, year)) {
+    if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day) || year < 1) {
         return std::nullopt;
     }
-    return Date{static_cast<int16_t>(day), static_cast<int16_t>(month), static_cast<int16_t>(year)};
+    const Date date{static_cast<int16_t>(day), static_cast<int16_t>(month), static_cast<int16_t>(year)};
+    return isCalendarDate(date) ? std::optional<Date>(date) : std::nullopt;
 }
 
 std::string notADate(std::string_view what, std::string_view text) {
@@ -130,13 +140,63 @@ std::optional<DatabaseAndArgument> databaseAndArgument(Context& context, Argumen
     return DatabaseAndArgument{std::move(*file), std::move(*argument)};
 }
 
-int16_t loadForCommand(Context& context, const std::string& path, EventDatabase& database) {
+LoadDetails loadForCommand(Context& context, const std::string& path, EventDatabase& database, OpenMode mode) {
     StreamReporter reporter(context.err);
-    const int16_t result = loadEventFile(path, database, reporter);
-    if (result < 0) {
-        context.err << "load result " << result << '\n';
+    LoadDetails load = loadEventFileDetailed(path, database, reporter, mode);
+    if (load.result < 0) {
+        context.err << "load result " << load.result << '\n';
     }
-    return result;
+    return load;
+}
+
+bool lockForCommand(Context& context, const std::string& path, FileLock& lock) {
+    lock = FileLock::forDatabase(path, kDatabaseLockWait);
+    if (lock.busy()) {
+        context.err << context.program << ": " << fileBusyText(path) << '\n';
+        return false;
+    }
+    // A lock file that cannot be made (a read-only folder) cannot guard a save that could not
+    // happen there either: the command goes on and its save says why it failed.
+    return true;
+}
+
+bool loadedWhole(Context& context, const std::string& path, const LoadDetails& load) {
+    if (load.whole()) {
+        return true;
+    }
+    context.err << context.program << ": " << path << " did not load whole, so it is not saved over\n";
+    return false;
+}
+
+CommandSavedEvents::CommandSavedEvents(Context& context, const AppSettings& settings, const DateFormat& format)
+    : m_context(context), m_format(format), m_file(settings.saveRemovedData, settings.saveFile, format, *this) {}
+
+void CommandSavedEvents::eventRemoved(const EventRecord& event) {
+    m_lastError.clear();
+    m_file.eventRemoved(event);
+    if (m_lastError.empty()) {
+        return;
+    }
+    if (m_failures++ == 0) {
+        m_context.err << m_lastError << '\n';
+    }
+    std::string line = eventLine(event, m_format);
+    if (line.ends_with(kLineEnd)) {
+        line.resize(line.size() - kLineEnd.size());
+    }
+    m_context.err << line << '\n';
+}
+
+void CommandSavedEvents::error(std::string_view message) {
+    m_lastError = message;
+}
+
+bool exportTargetDiffers(Context& context, const std::string& out, const LoadDetails& load) {
+    if (!load.identity.sameFile(fileIdentity(out))) {
+        return true;
+    }
+    context.err << context.program << ": cannot write " << out << ": it is the event file being exported\n";
+    return false;
 }
 
 bool writtenForCommand(Context& context, const std::string& path, const WriteResult& result) {

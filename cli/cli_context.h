@@ -7,12 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/text_output.h"
 #include "core/atomic_file.h"
 #include "core/date_format.h"
 #include "core/dates.h"
+#include "core/event_file.h"
+#include "core/file_lock.h"
 #include "core/report.h"
 #include "core/tables.h"
+#include "core/text_output.h"
+#include "reminders/saved_events.h"
+#include "shell/app_state.h"
 
 namespace kestal::cli {
 
@@ -22,7 +26,9 @@ constexpr int kExitNotFound = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitLoadFailed = 3;
 constexpr int kExitSaveFailed = 4;
-constexpr int kExitMissingPart = 5;  // the iCalendar helper program is not installed or cannot start
+constexpr int kExitBusy = 5;               // another Kestal process held the file; nothing changed
+constexpr int kExitSavedEventsFailed = 6;  // removed events could not be kept in the saved-events file
+constexpr int kExitMissingPart = 7;        // the iCalendar helper program is not installed or cannot start
 
 struct Context {
     DateFormat format;
@@ -34,11 +40,12 @@ struct Context {
     std::string_view command = {};            // the command that runs, for its usage errors
 };
 
-// Prints reports to standard error, one line each.
+// Prints reports to standard error, one line each; an error's detail on a line of its own.
 class StreamReporter final : public Reporter {
 public:
     explicit StreamReporter(TextOutput& err) : m_err(err) {}
     void error(std::string_view message) override;
+    void error(std::string_view message, std::string_view detail) override;
 
 private:
     TextOutput& m_err;
@@ -90,14 +97,50 @@ struct DatabaseAndArgument {
 };
 std::optional<DatabaseAndArgument> databaseAndArgument(Context& context, Arguments& args, std::string_view name);
 
-// Reads "YYYY-MM-DD". std::nullopt for anything else.
+// Reads "YYYY-MM-DD", a date the calendar has, with a year from 0001 to 9999 (one the event
+// file's 16-bit year field holds). std::nullopt for anything else: another form, a sign,
+// year 0000, 30 February.
 std::optional<Date> parseIsoDate(std::string_view text);
 // The usage error's words for a date that parseIsoDate refused: "--date takes a date YYYY-MM-DD, not 'x'".
 std::string notADate(std::string_view what, std::string_view text);
 
-// Loads FILE for a command. On a negative result the load error and "load result N" have gone
-// to standard error; the database holds what was read.
-int16_t loadForCommand(Context& context, const std::string& path, EventDatabase& database);
+// Loads FILE for a command. On a negative result the load error, the file with the reason and
+// "load result N" have gone to standard error; the database holds what was read. Bytes after
+// the file's end are told there too. Commands that only read open the file read-only.
+LoadDetails loadForCommand(Context& context, const std::string& path, EventDatabase& database,
+                           OpenMode mode = OpenMode::ReadOnly);
+
+// Takes the lock of the event file a command is to save (see core/file_lock.h) before it
+// loads. False, with the file named on standard error, when another process held it for the
+// whole wait; the command then ends with kExitBusy, changing nothing.
+bool lockForCommand(Context& context, const std::string& path, FileLock& lock);
+
+// For a command about to save the tables over the file they were loaded from: true when the
+// load was whole. Otherwise it says on standard error that the file is left as it is.
+bool loadedWhole(Context& context, const std::string& path, const LoadDetails& load);
+
+// The saved-events file of a command that removes events (expire, boot). An event whose line
+// cannot be written there is not lost: its line goes to standard error instead, and the error
+// itself is shown once per run. The command ends with kExitSavedEventsFailed when failed().
+class CommandSavedEvents final : public RemovedEventSink, private Reporter {
+public:
+    CommandSavedEvents(Context& context, const AppSettings& settings, const DateFormat& format);
+    void eventRemoved(const EventRecord& event) override;
+    bool failed() const { return m_failures > 0; }
+
+private:
+    void error(std::string_view message) override;
+
+    Context& m_context;
+    DateFormat m_format;
+    SavedEventsFile m_file;
+    std::string m_lastError;
+    int m_failures = 0;
+};
+
+// For an export about to write `out`: true when `out` is not the event file that `load` read.
+// Otherwise it says so on standard error, and the export writes nothing.
+bool exportTargetDiffers(Context& context, const std::string& out, const LoadDetails& load);
 
 // Tells of a failed write of an export to `path`: the file and the reason. Returns result.ok.
 bool writtenForCommand(Context& context, const std::string& path, const WriteResult& result);

@@ -27,4 +27,7 @@ int runCalendar(Context& context, Arguments& args);
 // The boot start on a terminal: the day's reminders and the scheduled programs that are due.
 int runBoot(Context& context, Arguments& args);
 
+// The login reminder: autostart on|off|status.
+int runAutostart(Context& context, Arguments& args);
+
 }  // namespace kestal::cli

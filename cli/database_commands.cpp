@@ -1,6 +1,7 @@
 // The commands that show, convert and create whole databases: list, info, convert, sample.
 #include <charconv>
 #include <memory>
+#include <utility>
 
 #include "cli/commands.h"
 #include "core/codepage.h"
@@ -16,6 +17,22 @@ int loadStatus(int16_t result) {
     return result < 0 ? kExitLoadFailed : kExitOk;
 }
 
+// What a version-8 file could not take, on standard error; the conversion itself goes through.
+void reportDosVersionLoss(Context& context, const DosVersionLoss& loss) {
+    const std::pair<int, std::string_view> parts[] = {
+        {loss.programs, "scheduled program(s)"},
+        {loss.endTimes, "end time(s) of events"},
+        {loss.recurIntervals, "day interval(s) of recurring events"},
+        {loss.customTypes, "custom type name(s) of events"},
+    };
+    for (const auto& [count, what] : parts) {
+        if (count > 0) {
+            context.err << context.program << ": version 8 cannot hold " << count << ' ' << what
+                        << "; they were left out\n";
+        }
+    }
+}
+
 }  // namespace
 
 int runList(Context& context, Arguments& args) {
@@ -27,7 +44,7 @@ int runList(Context& context, Arguments& args) {
         return usageError(context, args.problem());
     }
     auto database = std::make_unique<EventDatabase>();
-    const int16_t result = loadForCommand(context, *file, *database);
+    const int16_t result = loadForCommand(context, *file, *database).result;
     std::string text;
     for (int i = 0; i < database->events.eventCount; ++i) {
         text += listLine(database->events.slots[static_cast<size_t>(i)], context.format);
@@ -46,7 +63,7 @@ int runInfo(Context& context, Arguments& args) {
         return usageError(context, args.problem());
     }
     auto database = std::make_unique<EventDatabase>();
-    const int16_t result = loadForCommand(context, *file, *database);
+    const int16_t result = loadForCommand(context, *file, *database).result;
     const auto shown = [](const auto& field) { return toUtf8(dropTrailingBlanks(readField(field))); };
     context.out << "Description: " << shown(database->info.description) << '\n'
                 << "Owner: " << shown(database->info.owner) << '\n'
@@ -69,16 +86,29 @@ int runConvert(Context& context, Arguments& args) {
     if (*version != "8" && *version != "10") {
         return usageError(context, "--version takes 8 or 10, not '" + *version + "'");
     }
+    FileLock lock;
+    if (!lockForCommand(context, out, lock)) {
+        return kExitBusy;
+    }
     auto database = std::make_unique<EventDatabase>();
-    const int16_t result = loadForCommand(context, file, *database);
+    const LoadDetails load = loadForCommand(context, file, *database, OpenMode::ReadWrite);
     // A file that could not be opened or is of a newer version holds nothing worth writing.
-    if (result == kLoadCannotOpen || result == kLoadNewerVersion) {
+    if (load.result == kLoadCannotOpen || load.result == kLoadNewerVersion) {
         return kExitLoadFailed;
     }
-    if (!saveForCommand(context, out, *database, *version == "8" ? kDosFileVersion : kCurrentFileVersion)) {
+    // What a damaged file held may still be written to another file, never over itself: that
+    // would throw away what could not be read.
+    if (load.identity.sameFile(fileIdentity(out)) && !loadedWhole(context, file, load)) {
+        return kExitLoadFailed;
+    }
+    const bool dos = *version == "8";
+    if (!saveForCommand(context, out, *database, dos ? kDosFileVersion : kCurrentFileVersion)) {
         return kExitSaveFailed;
     }
-    return loadStatus(result);
+    if (dos) {
+        reportDosVersionLoss(context, dosVersionLoss(*database));
+    }
+    return loadStatus(load.result);
 }
 
 int runSample(Context& context, Arguments& args) {
@@ -94,6 +124,10 @@ int runSample(Context& context, Arguments& args) {
     }
     if (!out || args.bad()) {
         return usageError(context, args, "OUT is missing");
+    }
+    FileLock lock;
+    if (!lockForCommand(context, *out, lock)) {
+        return kExitBusy;
     }
     auto database = std::make_unique<EventDatabase>();
     makeSampleDatabase(*database, events, context.clock.today());

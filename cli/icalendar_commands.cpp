@@ -20,9 +20,13 @@ int runExportIcs(Context& context, Arguments& args) {
     }
     const std::string& out = named->argument;
     auto database = std::make_unique<EventDatabase>();
-    const int16_t result = loadForCommand(context, named->file, *database);
+    const LoadDetails load = loadForCommand(context, named->file, *database);
+    const int16_t result = load.result;
     if (result == kLoadCannotOpen || result == kLoadNewerVersion) {
         return kExitLoadFailed;
+    }
+    if (!exportTargetDiffers(context, out, load)) {
+        return kExitSaveFailed;
     }
     const ICalendarResult ics =
         exportICalendar(out, database->events, context.clock.today(), static_cast<int64_t>(std::time(nullptr)));

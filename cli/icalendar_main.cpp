@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::array kCommands{
     Command{"export", kExportIcsSynopsis, kExportIcsSummary, runExportIcs},
+    Command{"import", kImportIcsSynopsis, kImportIcsSummary, runImportIcs},
 };
 
 constexpr Program kProgram{"kestal-cli", "The iCalendar commands of kestal-cli.\n", kCommands};

@@ -2,7 +2,7 @@
 _kestal_cli() {
     local cur prev words cword
     _init_completion || return
-    local commands="list info convert sample export expire sort find stats datecalc agenda calendar boot help"
+    local commands="list info convert sample export import expire sort find stats datecalc agenda calendar boot autostart help"
     local i command=
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
@@ -34,6 +34,17 @@ _kestal_cli() {
                 COMPREPLY=($(compgen -W "csv duvo ics" -- "$cur"))
                 return
             fi
+            ;;
+        import)
+            options+=" --dry-run --first-occurrence --date"
+            if [ "$cword" -eq $((i + 1)) ]; then
+                COMPREPLY=($(compgen -W "ics" -- "$cur"))
+                return
+            fi
+            ;;
+        autostart)
+            [ "$cword" -eq $((i + 1)) ] && COMPREPLY=($(compgen -W "on off status" -- "$cur"))
+            return
             ;;
         datecalc) return ;;
     esac

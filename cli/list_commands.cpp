@@ -65,9 +65,13 @@ int runExport(Context& context, Arguments& args) {
     }
     const std::string& out = named->argument;
     auto database = std::make_unique<EventDatabase>();
-    const int16_t result = loadForCommand(context, named->file, *database);
+    const LoadDetails load = loadForCommand(context, named->file, *database);
+    const int16_t result = load.result;
     if (result == kLoadCannotOpen || result == kLoadNewerVersion) {
         return kExitLoadFailed;
+    }
+    if (!exportTargetDiffers(context, out, load)) {
+        return kExitSaveFailed;
     }
     const bool ok = *format == "csv"
                         ? writtenForCommand(context, out, exportCommaFile(out, database->events, context.format))
@@ -104,20 +108,28 @@ int runExpire(Context& context, Arguments& args) {
     if (!settings.databaseNamed) {
         return kExitLoadFailed;
     }
+    if (settings.busy) {
+        return kExitBusy;
+    }
     // A file that did not load whole is not saved over: the save would lose what was not read.
     if (settings.loadResult < 0) {
         context.err << "load result " << settings.loadResult << '\n';
         return kExitLoadFailed;
     }
+    if (!settings.whole()) {
+        context.err << "kestal-cli: " << state->settings.dataLocation
+                    << " did not load whole, so it is not saved over\n";
+        return kExitLoadFailed;
+    }
     state->dateFormat = context.format;
-    SavedEventsFile savedEvents(state->settings.saveRemovedData, state->settings.saveFile, context.format, reporter);
+    CommandSavedEvents savedEvents(context, state->settings, context.format);
     ListingSink sink(savedEvents, context.format);
     removeExpiredEvents(today, state->database.events, state->undelete, state->listChanged, sink);
     if (!saveForCommand(context, state->settings.dataLocation, state->database, kCurrentFileVersion)) {
         return kExitSaveFailed;
     }
     context.out << sink.lines;
-    return kExitOk;
+    return savedEvents.failed() ? kExitSavedEventsFailed : kExitOk;
 }
 
 int runSort(Context& context, Arguments& args) {
@@ -128,8 +140,13 @@ int runSort(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
+    FileLock lock;
+    if (!lockForCommand(context, *file, lock)) {
+        return kExitBusy;
+    }
     auto database = std::make_unique<EventDatabase>();
-    if (loadForCommand(context, *file, *database) < 0) {
+    const LoadDetails load = loadForCommand(context, *file, *database, OpenMode::ReadWrite);
+    if (load.result < 0 || !loadedWhole(context, *file, load)) {
         return kExitLoadFailed;
     }
     sortEvents(database->events);
@@ -146,7 +163,7 @@ int runFind(Context& context, Arguments& args) {
         return kExitUsage;
     }
     auto database = std::make_unique<EventDatabase>();
-    const int16_t result = loadForCommand(context, named->file, *database);
+    const int16_t result = loadForCommand(context, named->file, *database).result;
     SearchState search{named->argument, -1};
     std::string found;
     while (findInDescriptions(search, database->events, search.lastFound + 1) >= 0) {
@@ -170,7 +187,7 @@ int runStats(Context& context, Arguments& args) {
         return usageError(context, args.problem());
     }
     auto database = std::make_unique<EventDatabase>();
-    const int16_t result = loadForCommand(context, *file, *database);
+    const int16_t result = loadForCommand(context, *file, *database).result;
     std::string text;
     for (const StatisticsRow& row : statisticsRows(countStatistics(database->events, database->programs))) {
         text += std::string(row.label) + ' ' + std::to_string(row.count) + '\n';

@@ -38,6 +38,7 @@ constexpr std::array kCommands{
     Command{"export", "export csv|duvo|ics [FILE] OUT",
             "Exports the events as comma-delimited text, a DOS event file, or iCalendar.", runExport,
             isIcalendarExport},
+    Command{"import", kImportIcsSynopsis, kImportIcsSummary},
     Command{"expire", "expire [FILE] [--date YYYY-MM-DD]",
             "Removes the once-off events that have passed, saves, and lists what it removed.", runExpire},
     Command{"sort", "sort [FILE]", "Sorts the events by month and day, saves, and lists them.", runSort},
@@ -51,6 +52,8 @@ constexpr std::array kCommands{
             "A month (this one) with its days marked: * event, # holiday span, ! today.", runCalendar},
     Command{"boot", "boot [FILE] [--force] [--yes|--no]",
             "The once-a-day boot check: today's reminders and the scheduled programs due.", runBoot},
+    Command{"autostart", "autostart on|off|status",
+            "Turns the login reminder (kestal /B at each desktop login) on or off, or shows it.", runAutostart},
 };
 
 constexpr std::string_view kDescription =
@@ -58,7 +61,8 @@ constexpr std::string_view kDescription =
     "that the profile's Data Location names (~/.config/kestal/kestal.ini). Dates print in the order\n"
     "of the profile's [PM_National] keys, else the locale's, unless the global options say otherwise.\n"
     "Exit status: 0 done, 1 nothing found, 2 usage error, 3 the file did not load, 4 a file could\n"
-    "not be written, 5 the iCalendar part is missing.\n";
+    "not be written, 5 another Kestal process held the file, 6 removed events could not be kept in\n"
+    "the saved-events file, 7 the iCalendar part is missing.\n";
 
 // Runs the iCalendar helper in place of this process, with the same command line.
 int runIcalendarProgram(int, char** argv) {

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "cli/commands.h"
-#include "cli/reminder_output.h"
 #include "core/codepage.h"
 #include "core/event_file.h"
 #include "core/text_field.h"
 #include "reminders/calendar_marks.h"
 #include "reminders/occurrence_engine.h"
 #include "reminders/reminder_text.h"
+#include "shell/reminder_output.h"
 
 namespace kestal::cli {
 namespace {
@@ -110,7 +110,7 @@ int runAgenda(Context& context, Arguments& args) {
         return usageError(context, args.problem());
     }
     auto database = std::make_unique<EventDatabase>();
-    const int16_t result = loadForCommand(context, *file, *database);
+    const int16_t result = loadForCommand(context, *file, *database).result;
     if (nothingRead(result)) {
         return kExitLoadFailed;
     }
@@ -155,7 +155,7 @@ int runCalendar(Context& context, Arguments& args) {
         return usageError(context, args.problem());
     }
     auto database = std::make_unique<EventDatabase>();
-    const int16_t result = loadForCommand(context, *file, *database);
+    const int16_t result = loadForCommand(context, *file, *database).result;
     if (nothingRead(result)) {
         return kExitLoadFailed;
     }

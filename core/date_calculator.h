@@ -33,7 +33,8 @@ struct DateCalculation {
     DateBreakdown breakdown;
 };
 
-// Any day, month and year are taken; the caller refuses a 0 in any of them before calling.
+// Any day, month and year are taken; the callers (the date calculator dialog, kestal-cli)
+// refuse a 0 in any of them, and a date the calendar lacks, before calling.
 DateCalculation calculateDates(const Date& start, const Date& finish);
 
 }  // namespace kestal

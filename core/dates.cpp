@@ -13,11 +13,13 @@ constexpr std::array<int, 14> kDaysBefore{0, 0, 31, 59, 90, 120, 151, 181, 212, 
 
 constexpr std::array<std::string_view, 7> kWeekdayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                         "Thursday", "Friday", "Saturday"};
-constexpr std::array<std::string_view, 13> kMonthNames{"",     "January", "February",  "March",   "April",
-                                                       "May",  "June",    "July",      "August",  "September",
+constexpr std::array<std::string_view, 13> kMonthNames{"",        "January",  "February", "March",  "April",
+                                                       "May",     "June",     "July",     "August", "September",
                                                        "October", "November", "December"};
 
-int floorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+int floorDiv(int a, int b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
 
 // Leap years in [1, year) for positive years, extended to all years so that the difference
 // of two values counts the leap years between them.
@@ -35,7 +37,9 @@ void normaliseMonth(int& month, int& year) {
 
 }  // namespace
 
-int isLeapYear(int year) { return (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 1 : 0; }
+int isLeapYear(int year) {
+    return (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 1 : 0;
+}
 
 int leapYearsBetween(int a, int b) {
     if (a > b) {
@@ -48,6 +52,10 @@ int daysInMonth(int month, int year) {
     normaliseMonth(month, year);
     return kDaysBefore[static_cast<size_t>(month) + 1] - kDaysBefore[static_cast<size_t>(month)] +
            ((month == 2 && isLeapYear(year)) ? 1 : 0);
+}
+
+bool isCalendarDate(const Date& date) {
+    return date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= daysInMonth(date.month, date.year);
 }
 
 int32_t dayNumber(const Date& date) {
@@ -81,7 +89,9 @@ Date dateFromDayNumber(int32_t number) {
     return Date{static_cast<int16_t>(number - first + 1), static_cast<int16_t>(month), static_cast<int16_t>(year)};
 }
 
-int dayOfWeek(const Date& date) { return ((dayNumber(date) % 7) + 7) % 7; }
+int dayOfWeek(const Date& date) {
+    return ((dayNumber(date) % 7) + 7) % 7;
+}
 
 std::string_view weekdayName(int weekday) {
     return (weekday >= 0 && weekday < 7) ? kWeekdayNames[static_cast<size_t>(weekday)] : std::string_view{};

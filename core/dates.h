@@ -32,6 +32,11 @@ int leapYearsBetween(int a, int b);
 // The length of a month, 28 to 31.
 int daysInMonth(int month, int year);
 
+// True when the date is one the calendar has: month 1 to 12 and a day of that month in that
+// year. 29 February exists in leap years only, 31 June never. The arithmetic above takes any
+// triple; this is the test for those who must not.
+bool isCalendarDate(const Date& date);
+
 // Days since 31 December 1899 (that day is 0).
 int32_t dayNumber(const Date& date);
 

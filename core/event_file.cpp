@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <memory>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace kestal {
 namespace {
@@ -58,6 +61,9 @@ public:
         return negative ? -value : value;
     }
 
+    size_t position() const { return m_at; }
+    size_t size() const { return m_bytes.size(); }
+
 private:
     static constexpr long kCountCeiling = 1'000'000'000;
 
@@ -71,7 +77,9 @@ private:
     size_t m_at = 0;
 };
 
-bool isMarker(std::optional<uint8_t> b) { return b && *b == kMarker; }
+bool isMarker(std::optional<uint8_t> b) {
+    return b && *b == kMarker;
+}
 
 size_t recordSize(int version) {
     if (version == 10) {
@@ -90,43 +98,76 @@ void decodeRecord(int version, std::span<const uint8_t> bytes, EventRecord& slot
     }
 }
 
+// What a load found wrong, for the user: set once, at the first fault.
+class Problem {
+public:
+    void set(std::string text) {
+        if (m_text.empty()) {
+            m_text = std::move(text);
+        }
+    }
+    void cutShort(const Cursor& in) { set("it is cut short at byte " + std::to_string(in.size())); }
+    void badMarker(const Cursor& in) {
+        set("a section marker is missing or damaged at byte " + std::to_string(in.position()));
+    }
+    std::string take() { return std::move(m_text); }
+
+private:
+    std::string m_text;
+};
+
 // Reads the events; false when the count is negative, above the table or the file ends
 // inside a record. The table then holds the complete records read.
-bool readEvents(Cursor& in, int version, long count, EventTable& events) {
+bool readEvents(Cursor& in, int version, long count, EventTable& events, Problem& problem) {
     if (count < 0) {
+        problem.set("its event count " + std::to_string(count) + " is not valid");
         return false;
     }
     const long wanted = std::min<long>(count, kMaxEvents);
     for (long i = 0; i < wanted; ++i) {
         const auto bytes = in.take(recordSize(version));
         if (!bytes) {
+            problem.cutShort(in);
             return false;
         }
         decodeRecord(version, *bytes, events.slots[static_cast<size_t>(i)]);
         events.eventCount = static_cast<int16_t>(i + 1);
     }
-    return count <= kMaxEvents;
+    if (count > kMaxEvents) {
+        problem.set("it holds " + std::to_string(count) + " events, more than the " + std::to_string(kMaxEvents) +
+                    " the program keeps");
+        return false;
+    }
+    return true;
 }
 
-bool readPrograms(Cursor& in, long count, ProgramTable& programs) {
+bool readPrograms(Cursor& in, long count, ProgramTable& programs, Problem& problem) {
     if (count < 0) {
+        problem.set("its program count " + std::to_string(count) + " is not valid");
         return false;
     }
     const long wanted = std::min<long>(count, kMaxPrograms);
     for (long i = 0; i < wanted; ++i) {
         const auto block = in.take(kProgramBlockSize);
         if (!block) {
+            problem.cutShort(in);
             return false;
         }
         std::copy_n(block->begin(), kProgramRecordSize, programs.slots[static_cast<size_t>(i)].bytes.begin());
         programs.programCount = static_cast<int16_t>(i + 1);
     }
-    return count <= kMaxPrograms;
+    if (count > kMaxPrograms) {
+        problem.set("it holds " + std::to_string(count) + " scheduled programs, more than the " +
+                    std::to_string(kMaxPrograms) + " the program keeps");
+        return false;
+    }
+    return true;
 }
 
-bool readDatabaseInfo(Cursor& in, DatabaseInfo& info) {
+bool readDatabaseInfo(Cursor& in, DatabaseInfo& info, Problem& problem) {
     const auto bytes = in.take(kOwnerWidth + kInfoDescriptionWidth);
     if (!bytes) {
+        problem.cutShort(in);
         return false;
     }
     std::copy_n(bytes->begin(), kOwnerWidth, info.owner.begin());
@@ -134,19 +175,37 @@ bool readDatabaseInfo(Cursor& in, DatabaseInfo& info) {
     return true;
 }
 
+// The marker that must stand next; false, with the problem said, when it does not.
+bool expectMarker(Cursor& in, std::optional<uint8_t> b, Problem& problem) {
+    if (isMarker(b)) {
+        return true;
+    }
+    if (b) {
+        problem.badMarker(in);
+    } else {
+        problem.cutShort(in);
+    }
+    return false;
+}
+
 // The loading steps after the file is open; returns the load result before the final
 // clean-up that loadEventFile and decodeEventFile share.
-int16_t readFile(Cursor& in, EventDatabase& db) {
+int16_t readFile(Cursor& in, EventDatabase& db, Problem& problem) {
     const auto opening = in.byte();
     const auto versionByte = in.byte();
     if (!versionByte) {
+        problem.set(opening ? "it is cut short at byte 1" : "it is empty");
         return kLoadMissingMarker;
+    }
+    if (!isMarker(opening)) {
+        problem.set("it is not a Kestal event file");
     }
     const int version = *versionByte;
     int16_t result = 0;
     if (version <= 7) {
         result = kLoadOldVersion;
     } else if (version > 10) {
+        problem.set("it is of version " + std::to_string(version) + ", newer than the version 10 it reads");
         return kLoadNewerVersion;
     }
     long count = 0;
@@ -156,31 +215,31 @@ int16_t readFile(Cursor& in, EventDatabase& db) {
     if (!isMarker(opening)) {
         return kLoadMissingMarker;
     }
-    if (!readEvents(in, version, count, db.events)) {
+    if (!readEvents(in, version, count, db.events, problem)) {
         return kLoadMissingMarker;
     }
     // The markers are only tested when events were read and the version is not 1: the files
     // of the older products are written that way.
     const bool testMarkers = version != 1 && db.events.eventCount != 0;
     std::optional<uint8_t> closing = in.byte();
-    if (!isMarker(closing) && testMarkers) {
+    if (testMarkers && !expectMarker(in, closing, problem)) {
         return kLoadMissingMarker;
     }
     if (version == 8) {
-        if (!readDatabaseInfo(in, db.info)) {
+        if (!readDatabaseInfo(in, db.info, problem)) {
             return kLoadMissingMarker;
         }
         closing = in.byte();
     } else if (version >= 9) {
-        if (!readDatabaseInfo(in, db.info) || !isMarker(in.byte())) {
+        if (!readDatabaseInfo(in, db.info, problem) || !expectMarker(in, in.byte(), problem)) {
             return kLoadMissingMarker;
         }
-        if (!readPrograms(in, in.count(), db.programs)) {
+        if (!readPrograms(in, in.count(), db.programs, problem)) {
             return kLoadMissingMarker;
         }
         closing = in.byte();
     }
-    if (!isMarker(closing) && testMarkers) {
+    if (testMarkers && !expectMarker(in, closing, problem)) {
         return kLoadMissingMarker;
     }
     for (int i = 0; i < db.events.eventCount; ++i) {
@@ -191,12 +250,17 @@ int16_t readFile(Cursor& in, EventDatabase& db) {
             r.duration = 1;
         }
     }
+    if (result == kLoadOldVersion) {
+        problem.set("it is of version " + std::to_string(version) + ", older than the versions 8 to 10 it reads");
+    }
     return result;
 }
 
-int16_t decodeInto(std::span<const uint8_t> bytes, EventDatabase& db) {
+// Decodes the bytes; `consumed` is where the database ended in them.
+int16_t decodeInto(std::span<const uint8_t> bytes, EventDatabase& db, Problem& problem, size_t& consumed) {
     Cursor in(bytes);
-    const int16_t result = readFile(in, db);
+    const int16_t result = readFile(in, db, problem);
+    consumed = in.position();
     for (int i = 0; i < db.events.eventCount; ++i) {
         db.events.slots[static_cast<size_t>(i)].reservedByte = 0;
     }
@@ -246,39 +310,70 @@ void appendField(std::vector<uint8_t>& out, const Field& field) {
 
 int16_t decodeEventFile(std::span<const uint8_t> bytes, EventDatabase& database) {
     resetForLoad(database);
-    return decodeInto(bytes, database);
+    Problem problem;
+    size_t consumed = 0;
+    return decodeInto(bytes, database, problem, consumed);
 }
 
-int16_t loadEventFile(const std::string& path, EventDatabase& database, Reporter& reporter) {
+LoadDetails loadEventFileDetailed(const std::string& path, EventDatabase& database, Reporter& reporter, OpenMode mode) {
     resetForLoad(database);
+    LoadDetails details;
     // Reading and updating, as the program has always opened its file: a file it could not
     // save back is refused. Only regular files are read, so a pipe or a device never hangs.
-    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    const int flags = (mode == OpenMode::ReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
+    const int fd = ::open(path.c_str(), flags);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        details.problem = fd < 0 ? std::strerror(errno) : "it is not a regular file";
         if (fd >= 0) {
             ::close(fd);
         }
-        reporter.error(kLoadErrorMessage);
-        return kLoadCannotOpen;
+        details.result = kLoadCannotOpen;
+        reporter.error(kLoadErrorMessage, loadProblemText(path, details));
+        return details;
     }
-    const std::span<uint8_t> buffer = readBuffer(static_cast<size_t>(info.st_size));
+    details.identity = fileIdentity(info);
+    // A file larger than any database is not read whole: what lies past the largest database
+    // cannot be part of it, and one more byte tells that something does.
+    const size_t wanted = std::min<uint64_t>(static_cast<uint64_t>(info.st_size), kMaxEventFileSize + 1);
+    const std::span<uint8_t> buffer = readBuffer(wanted);
     size_t got = 0;
     while (got < buffer.size()) {
         const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
             break;
         }
         got += static_cast<size_t>(n);
     }
     ::close(fd);
-    const std::span<const uint8_t> bytes = buffer.first(got);
-    const int16_t result = decodeInto(bytes, database);
+    Problem problem;
+    size_t consumed = 0;
+    details.result = decodeInto(buffer.first(got), database, problem, consumed);
     releaseLargeBuffer();
-    if (result < 0) {
-        reporter.error(kLoadErrorMessage);
+    details.problem = problem.take();
+    if (details.result < 0) {
+        reporter.error(kLoadErrorMessage, loadProblemText(path, details));
+        return details;
     }
-    return result;
+    const int64_t size = std::max<int64_t>(info.st_size, static_cast<int64_t>(got));
+    details.trailingBytes = size - static_cast<int64_t>(consumed);
+    if (details.trailingBytes > 0) {
+        details.problem = std::to_string(details.trailingBytes) + " byte(s) after the end of the event file at byte " +
+                          std::to_string(consumed) + " were not read";
+        reporter.error(loadProblemText(path, details));
+    }
+    return details;
+}
+
+int16_t loadEventFile(const std::string& path, EventDatabase& database, Reporter& reporter) {
+    return loadEventFileDetailed(path, database, reporter).result;
+}
+
+std::string loadProblemText(std::string_view path, const LoadDetails& details) {
+    return std::string(path) + ": " + details.problem;
 }
 
 std::vector<uint8_t> encodeEventFile(const EventDatabase& database, int version) {
@@ -315,6 +410,19 @@ std::vector<uint8_t> encodeEventFile(const EventDatabase& database, int version)
         out.push_back(kMarker);
     }
     return out;
+}
+
+DosVersionLoss dosVersionLoss(const EventDatabase& database) {
+    DosVersionLoss loss;
+    loss.programs = std::clamp<int>(database.programs.programCount, 0, kMaxPrograms);
+    const int events = std::clamp<int>(database.events.eventCount, 0, kMaxEvents);
+    for (int i = 0; i < events; ++i) {
+        const EventRecord& r = database.events.slots[static_cast<size_t>(i)];
+        loss.endTimes += r.endHour != 0 || r.endMinute != 0 ? 1 : 0;
+        loss.recurIntervals += r.hasPeriod(PeriodCode::Recurring) && r.recurDays != 0 ? 1 : 0;
+        loss.customTypes += r.hasType(EventTypeCode::Custom) && r.customType[0] != '\0' ? 1 : 0;
+    }
+    return loss;
 }
 
 WriteResult saveDatabase(const std::string& path, const EventDatabase& database, int version) {

@@ -29,7 +29,7 @@ Date addDays(const Date& d, int days) {
 }
 
 bool isRealDate(int day, int month, int year) {
-    return year >= 1 && year <= kLastYear && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(month, year);
+    return year >= 1 && year <= kLastYear && isCalendarDate(date(day, month, year));
 }
 
 bool onOrAfter(const Date& a, const Date& b) {

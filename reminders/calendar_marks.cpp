@@ -82,52 +82,62 @@ void markRecurring(const EventRecord& e, Month& month, Reporter& reporter) {
     }
 }
 
+// A day of a run of several days in the month the run started in.
+void markRunDay(const EventRecord& e, Month& month, int day) {
+    const int y = month.year();
+    const bool onceOff = e.hasPeriod(PeriodCode::OnceOff);
+    const bool holiday = e.hasType(EventTypeCode::Holiday);
+    if (e.hasPeriod(PeriodCode::Yearly) && holiday) {
+        month.mark(day, DayMark::HolidaySpan);
+    } else if (onceOff && e.year == y) {
+        month.mark(day, holiday ? DayMark::HolidaySpan : DayMark::Event);
+    } else if (isAnniversary(e)) {
+        if (firstYearReached(e, y)) {
+            month.mark(day, DayMark::Event);
+        }
+    } else if (!onceOff) {
+        month.mark(day, DayMark::Event);
+    }
+}
+
 // Once-off, monthly, yearly and unknown periods: the event's own day, the further days of a run
-// in the same month, and the days a run spills into the month after its own.
+// in the same month, and the days a run spills into the month after its own. A monthly event's
+// own month is every month; a month without the event's day starts no run.
 void markDated(const EventRecord& e, Month& month) {
     if (!isDayOfMonth(e.day)) {
         return;
     }
     const int y = month.year();
     const bool onceOff = e.hasPeriod(PeriodCode::OnceOff);
+    const bool monthly = e.hasPeriod(PeriodCode::Monthly);
     const bool holiday = e.hasType(EventTypeCode::Holiday);
-    const bool monthFits = e.month == month.month() || e.hasPeriod(PeriodCode::Monthly);
-    if (monthFits) {
+    if ((e.month == month.month() || monthly) && hasDayIn(e, month.month(), y)) {
         if (isAnniversary(e) ? firstYearReached(e, y) : (e.duration == 1 && (!onceOff || e.year == y))) {
             month.mark(e.day, DayMark::Event);
         }
         if (e.duration > 1) {
             const int last = std::min(e.day + e.duration - 1, month.length());
             for (int day = e.day; day <= last; ++day) {
-                if (e.hasPeriod(PeriodCode::Yearly) && holiday) {
-                    month.mark(day, DayMark::HolidaySpan);
-                } else if (onceOff && e.year == y) {
-                    month.mark(day, holiday ? DayMark::HolidaySpan : DayMark::Event);
-                } else if (isAnniversary(e)) {
-                    if (firstYearReached(e, y)) {
-                        month.mark(day, DayMark::Event);
-                    }
-                } else if (!onceOff) {
-                    month.mark(day, DayMark::Event);
-                }
+                markRunDay(e, month, day);
             }
         }
+    }
+    const int before = month.month() == 1 ? 12 : month.month() - 1;
+    const int beforeYear = month.month() == 1 ? y - 1 : y;
+    if (!(e.month == before || monthly) || e.duration <= 1 || !hasDayIn(e, before, beforeYear)) {
         return;
     }
-    const int next = e.month == 12 ? 1 : e.month + 1;
-    if (!isMonth(e.month) || next != month.month() || e.duration <= 1) {
-        return;
-    }
-    const int spilled = std::min(e.day + e.duration - daysInMonth(e.month, y) - 1, month.length());
-    const int spillYear = e.year + (e.month == 12 ? 1 : 0);
+    const int spilled = std::min(e.day + e.duration - daysInMonth(before, beforeYear) - 1, month.length());
     for (int day = 1; day <= spilled; ++day) {
-        if (!onceOff && holiday) {
+        if (monthly) {
+            markRunDay(e, month, day);  // coloured as its days in its own month
+        } else if (!onceOff && holiday) {
             month.mark(day, DayMark::HolidaySpan);
         } else if (!onceOff) {
             if (firstYearReached(e, y)) {
                 month.mark(day, DayMark::Event);
             }
-        } else if (spillYear == y) {
+        } else if (e.year == beforeYear) {
             month.mark(day, holiday ? DayMark::HolidaySpan : DayMark::Event);
         }
     }

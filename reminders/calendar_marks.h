@@ -15,7 +15,9 @@ namespace kestal {
 
 // Fills the 42 cells for month (1 to 12) of year: day numbers from the cell of the 1st's weekday
 // (Sunday is column 0), marks by the events in table order, a later event's mark replacing an
-// earlier one's. Today's cell is always marked as today. A recurring event with an interval of
+// earlier one's. Today's cell is always marked as today. A monthly event's run of several days
+// is marked in every month and spills into the next one; a date the year lacks (29 February of
+// a common year, 31 June) is not marked and starts no run. A recurring event with an interval of
 // 0 reports the zero-interval error of the occurrence engine once per call, however many days
 // it was examined for. A month outside 1 to 12 leaves the grid empty.
 void markDays(int month, int year, const Date& today, const EventTable& events, CalendarGrid& grid, Reporter& reporter);

@@ -1,12 +1,13 @@
-// Small questions about one event that the occurrence engine, the reminder texts and the
-// calendar marks all ask: what kind of event it is, whether its date fields can name a day at
-// all, and the text of a fixed field.
+// Small questions about one event that the occurrence engine, the reminder texts, the calendar
+// marks and the expiry all ask: what kind of event it is, whether its date fields can name a
+// day at all, whether it has a day in a given month, and the text of a fixed field.
 #pragma once
 
 #include <array>
 #include <cstring>
 #include <string_view>
 
+#include "core/dates.h"
 #include "core/records.h"
 
 namespace kestal::event_kinds {
@@ -34,6 +35,14 @@ inline bool isMonth(int month) {
 // periods) can name a day. Such an event with day 0 or month 13 never occurs.
 inline bool hasDateFields(const EventRecord& e) {
     return isDayOfMonth(e.day) && isMonth(e.month);
+}
+
+// Whether an event dated by its day (once-off, monthly, yearly and unknown periods) has that
+// day in the given month of the given year. A date the year lacks (29 February of a common
+// year, 31 June) has no occurrence: it is not warned of, starts no run, is not marked and
+// leaves the table as a day without a run would; the days around it are unchanged.
+inline bool hasDayIn(const EventRecord& e, int month, int year) {
+    return isCalendarDate(Date{e.day, static_cast<int16_t>(month), static_cast<int16_t>(year)});
 }
 
 // The weekday (0 = Sunday) a weekly event's `month` names: (month - 1) mod 7 from 1 up; -1 for

@@ -1,6 +1,8 @@
 // The expiry pass; see expiry.h.
 #include "reminders/expiry.h"
 
+#include "reminders/event_kinds.h"
+
 namespace kestal {
 namespace {
 
@@ -51,7 +53,8 @@ bool hasExpired(const EventRecord& e, const Date& today) {
     if (!e.hasPeriod(PeriodCode::OnceOff)) {
         return false;
     }
-    if (e.duration == 1) {
+    // A date the year lacks starts no run, so such an event has no days beyond the one it names.
+    if (e.duration == 1 || !event_kinds::hasDayIn(e, e.month, e.year)) {
         return before(date(e.day, e.month, e.year), today);
     }
     if (e.year < today.year) {

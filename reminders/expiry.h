@@ -7,6 +7,8 @@
 // after its last day, judged by its end mark (the day after its last day), which is found over
 // at most two month boundaries; a longer event that reaches further has no end mark and stays.
 // An event of an earlier year always leaves, even one that started in December and still runs.
+// A date the year lacks (31 June, 29 February of a common year) starts no run, so its event
+// leaves on the day after the date, whatever its duration, as a one-day event does.
 //
 //   on 14 March 1997 a once-off event of 10 March 1997 lasting 3 days leaves; on 13 March it stays
 #pragma once

@@ -45,10 +45,11 @@ std::optional<Date> parseLastBoot(std::string_view text) {
         return std::nullopt;
     }
     const auto year = readDigits(text, at, 4);
-    if (!year || *year < 1 || *month < 1 || *month > 12 || *day < 1 || *day > daysInMonth(*month, *year)) {
+    if (!year || *year < 1) {
         return std::nullopt;
     }
-    return Date{static_cast<int16_t>(*day), static_cast<int16_t>(*month), static_cast<int16_t>(*year)};
+    const Date date{static_cast<int16_t>(*day), static_cast<int16_t>(*month), static_cast<int16_t>(*year)};
+    return isCalendarDate(date) ? std::optional<Date>(date) : std::nullopt;
 }
 
 LastBootDecision decideLastBoot(const std::optional<std::string>& stored, const Date& today) {

@@ -31,10 +31,6 @@ Date makeDate(int day, int month, int year) {
     return Date{static_cast<int16_t>(day), static_cast<int16_t>(month), static_cast<int16_t>(year)};
 }
 
-bool isCalendarDate(const Date& d) {
-    return isMonth(d.month) && d.day >= 1 && d.day <= daysInMonth(d.month, d.year);
-}
-
 // The calendar date `days` (0 or more) after a valid date.
 Date dateAfter(const Date& start, int days) {
     int day = start.day + days;
@@ -193,28 +189,29 @@ private:
 
     void reportZeroInterval() { m_reporter.error(kZeroIntervalError); }
 
+    // A run that started earlier in the asked month, or in the month before and spills into
+    // the asked one (one month boundary at most). A monthly event has a run in every month
+    // that has its day; the others in their own month only.
     void continuationDays(int i) {
         const EventRecord& e = event(i);
-        if (e.hasPeriod(PeriodCode::SpecialMonthly) || e.hasPeriod(PeriodCode::Weekly) || !hasDateFields(e) ||
-            e.duration <= 1) {
+        const bool monthly = e.hasPeriod(PeriodCode::Monthly);
+        if (e.hasPeriod(PeriodCode::SpecialMonthly) || e.hasPeriod(PeriodCode::Weekly) || e.duration <= 1 ||
+            !(monthly ? isDayOfMonth(e.day) : hasDateFields(e))) {
             return;
         }
         const int D = m_asked.day, M = m_asked.month, Y = m_asked.year;
         const bool onceOff = e.hasPeriod(PeriodCode::OnceOff);
-        const bool wrap = e.month == 12;
-        const int next = wrap ? 1 : e.month + 1;
-        if (next == M) {
-            // The run spills from the month before into the asked month.
-            const int spilled = e.duration - (daysInMonth(e.month, Y) - e.day) - 1;
-            const int startYear = wrap ? Y - 1 : Y;
-            if (D <= spilled && (!onceOff || e.year == startYear)) {
-                addContinuation(i, makeDate(e.day, e.month, startYear));
-            }
-        } else if (e.month == M) {
-            const int last = std::min(e.day + e.duration - 1, daysInMonth(M, Y));
-            if (D > e.day && D <= last && (!onceOff || e.year == Y)) {
+        if ((monthly || e.month == M) && D > e.day && D <= e.day + e.duration - 1) {
+            if (!onceOff || e.year == Y) {
                 addContinuation(i, makeDate(e.day, M, Y));
             }
+            return;
+        }
+        const int before = M == 1 ? 12 : M - 1;
+        const int beforeYear = M == 1 ? Y - 1 : Y;
+        if ((monthly || e.month == before) && hasDayIn(e, before, beforeYear) &&
+            D <= e.duration - (daysInMonth(before, beforeYear) - e.day) - 1 && (!onceOff || e.year == beforeYear)) {
+            addContinuation(i, makeDate(e.day, before, beforeYear));
         }
     }
 
@@ -374,7 +371,7 @@ private:
                 if (j > window) {
                     break;
                 }
-                if (j >= 1 && e.day <= daysInMonth(month, year)) {
+                if (j >= 1 && hasDayIn(e, month, year)) {
                     if (WaitingEntry* entry = addWarning(i, static_cast<int>(j), year)) {
                         setOccurrence(*entry, makeDate(e.day, month, year));
                         setWeekday(*entry, number);
@@ -390,15 +387,15 @@ private:
         if (!isMonth(e.month)) {
             return;
         }
-        // This year's occurrence and the following ones, as long as they are inside the window.
-        // A 29 February in a common year counts as the day after 28 February.
+        // This year's occurrence and the following ones, as long as they are inside the window;
+        // a year without the event's day (29 February of a common year) has none.
         for (int year = m_asked.year; !full() && year <= kLastYear; ++year) {
             const int32_t number = numberOf(e.day, e.month, year);
             const int32_t j = number - m_askedNumber;
             if (j > window) {
                 break;
             }
-            if (j >= 1 && (!e.hasPeriod(PeriodCode::OnceOff) || e.year == year)) {
+            if (j >= 1 && hasDayIn(e, e.month, year) && (!e.hasPeriod(PeriodCode::OnceOff) || e.year == year)) {
                 if (WaitingEntry* entry = addWarning(i, static_cast<int>(j), year)) {
                     setWeekday(*entry, number);
                 }

@@ -36,7 +36,11 @@ constexpr std::string_view kZeroIntervalError = "Error a reoccuring event was fo
 //    gives an empty list;
 //  - an event whose day is outside 1 to 31, or (for once-off, yearly, recurring and unknown
 //    periods) whose month is outside 1 to 12, never matches a date; a monthly event ignores its
-//    month except for its continuation days;
+//    month: its run of several days continues in every month, into the next month too;
+//  - a date that a year lacks (29 February of a common year, 31 June, a monthly 31st in April)
+//    has no occurrence: it is not warned of and starts no run, and the days around it are
+//    unchanged. A recurring event counts its days from its first date as day numbers do, so a
+//    first date of 31 April counts as 1 May;
 //  - a weekly event's weekday is (month - 1) mod 7 for month 1 and up (8 is a Sunday again);
 //    0 and below name no weekday and never occur; a special monthly event occurs only for
 //    weekdays 1 to 7 and weeks 1 to 5;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 
+#include "resources/calendar_template.h"
 #include "resources/event_editor_template.h"
+#include "resources/scheduler_templates.h"
 #include "resources/utility_templates.h"
 
 namespace kestal::res {
@@ -13,10 +15,14 @@ namespace {
 // The pictures are XPM text, drawn for the program; each file defines one array.
 #include "resources/bitmaps/ok_icon.xpm"
 #include "resources/bitmaps/product.xpm"
+#include "resources/bitmaps/program_scheduler.xpm"
 #include "resources/bitmaps/statistics_icon.xpm"
 
-constexpr std::array kDialogs{&editor::kTemplate,  &find::kTemplate,       &statistics::kTemplate,
-                              &product::kTemplate, &calculator::kTemplate, &options::kTemplate};
+constexpr std::array kDialogs{
+    &editor::kTemplate,     &find::kTemplate,    &statistics::kTemplate, &product::kTemplate,
+    &calculator::kTemplate, &options::kTemplate, &calendar::kTemplate,   &scheduler::kTemplate,
+    &program_edit::kTemplate,
+};
 
 struct Picture {
     int id;
@@ -26,6 +32,7 @@ const Picture kPictures[] = {
     {product::kProductBitmap, product_xpm},
     {statistics::kIcon, statistics_icon_xpm},
     {product::kButtonIcon, ok_icon_xpm},
+    {scheduler::kIcon, program_scheduler_xpm},
 };
 
 }  // namespace

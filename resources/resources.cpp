@@ -5,6 +5,7 @@
 
 #include "resources/dialog_resources.h"
 #include "resources/main_window.h"
+#include "resources/reminder_resources.h"
 
 namespace kestal::res {
 namespace {
@@ -32,7 +33,7 @@ const Image kImages[] = {
     {1016, undelete_xpm}, {1017, edit_event_xpm}, {3000, kestal_icon_xpm},
 };
 
-constexpr HelpLink kMainLinks[] = {{2024, 5027}, {2035, 5000}};
+constexpr HelpLink kMainLinks[] = {{2024, 5027}, {2035, 5000}, {2038, 5040}, {2039, 5040}};
 constexpr HelpLink kEditorLinks[] = {
     {3029, 5013}, {3033, 5013}, {3030, 5012}, {3032, 5012}, {3024, 5001}, {3035, 5001}, {3036, 5001},
     {3037, 5001}, {3044, 5001}, {3057, 5001}, {3059, 5001}, {3061, 5001}, {3062, 5001}, {3064, 5001},
@@ -67,7 +68,8 @@ const DialogTemplate* dialogTemplate(int id) {
     if (id == kMainWindowTemplate.id) {
         return &kMainWindowTemplate;
     }
-    return editAndUtilityDialog(id);
+    const DialogTemplate* dialog = editAndUtilityDialog(id);
+    return dialog ? dialog : reminderDialog(id);
 }
 
 std::span<const MenuItem> menu(int id) {
@@ -80,7 +82,11 @@ std::span<const Accelerator> acceleratorTable(int id) {
 
 const char* const* image(int id) {
     auto it = std::find_if(std::begin(kImages), std::end(kImages), [id](const Image& i) { return i.id == id; });
-    return it == std::end(kImages) ? editAndUtilityImage(id) : it->lines;
+    if (it != std::end(kImages)) {
+        return it->lines;
+    }
+    const char* const* lines = editAndUtilityImage(id);
+    return lines ? lines : reminderImage(id);
 }
 
 std::span<const HelpEntry> helpTable(int id) {

@@ -57,6 +57,7 @@ constexpr uint32_t kExtendedSel = 1u << 18;     // list box: several lines, with
 constexpr uint32_t kHorzScroll = 1u << 19;      // list box
 constexpr uint32_t kCentre = 1u << 20;          // static text
 constexpr uint32_t kRight = 1u << 21;           // static text
+constexpr uint32_t kEnterPresses = 1u << 22;    // push button: Enter presses it while it has the focus
 }  // namespace style
 
 // A red-green-blue value, or kNoColour.
@@ -79,6 +80,15 @@ struct ControlTemplate {
 
 enum class WindowKind { Dialog, Frame };
 
+// What the window manager draws around a frame's client. A frame can always be resized.
+namespace frame {
+constexpr uint32_t kTitleBar = 0x01;
+constexpr uint32_t kSystemMenu = 0x02;  // with the close command
+constexpr uint32_t kMinimizeButton = 0x04;
+constexpr uint32_t kMaximizeButton = 0x08;
+constexpr uint32_t kStandard = kTitleBar | kSystemMenu | kMinimizeButton | kMaximizeButton;
+}  // namespace frame
+
 struct DialogTemplate {
     int id;
     WindowKind kind;
@@ -86,6 +96,10 @@ struct DialogTemplate {
     int x, y, cx, cy;  // dialog units, on the desktop
     std::span<const ControlTemplate> controls;
     std::string_view font = "10.System Proportional";
+    uint32_t frameStyle = frame::kStandard;  // frames only
+    // A frame's client window class ("ProgSchDlg"): a client with a class paints its whole area
+    // in the window's background colour, the dialog background colour unless one was set.
+    std::string_view clientClass = {};
 };
 
 // One line of a menu. A submenu's items follow its title up to the matching kEnd.

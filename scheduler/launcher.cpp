@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "core/codepage.h"
 #include "core/text_field.h"
@@ -114,6 +116,39 @@ std::optional<std::string> findTerminal(const LaunchEnvironment& environment) {
                        environment.path);
 }
 
+// Why findProgram found nothing for the name.
+std::string whyNotFound(const std::string& name) {
+    if (name.empty()) {
+        return "no program file is named";
+    }
+    if (name.find('/') == std::string::npos) {
+        return "it is not found on the search path";
+    }
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0) {
+        return errno == ENOENT ? "it is not found" : std::strerror(errno);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return "it is a folder";
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return "it is not a regular file";
+    }
+    return "it is not executable";
+}
+
+// Why a program that was found could not be started: posix_spawn's error.
+std::string whySpawnFailed(int error) {
+    switch (error) {
+        case ENOENT:
+            return "cannot be started: its interpreter is not found";
+        case ENOEXEC:
+            return "cannot be started: it is not a program this system runs";
+        default:
+            return std::string("cannot be started: ") + std::strerror(error);
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> splitParameters(std::string_view text) {
@@ -193,15 +228,22 @@ std::optional<std::string> findProgram(std::string_view name, std::string_view s
     }
 }
 
-bool startScheduledProgram(const ProgramRecord& record, StartVariant, const LaunchEnvironment& environment) {
+bool startScheduledProgram(const ProgramRecord& record, StartVariant, const LaunchEnvironment& environment,
+                           std::string* problem) {
+    const auto fail = [problem](std::string why) {
+        if (problem != nullptr) {
+            *problem = std::move(why);
+        }
+        return false;
+    };
     const auto mode = static_cast<RunMode>(record.runMode);
     if (record.runMode < 0 || record.runMode > 4) {
-        return true;
+        return fail("its run mode " + std::to_string(record.runMode) + " is none of the five known ones (0 to 4)");
     }
     const std::string name = toUtf8(readField(record.fileName));
     const auto program = findProgram(name, environment.path);
     if (!program) {
-        return false;
+        return fail(whyNotFound(name));
     }
     std::vector<std::string> arguments = splitParameters(toUtf8(readField(record.parameters)));
     switch (mode) {
@@ -210,19 +252,23 @@ bool startScheduledProgram(const ProgramRecord& record, StartVariant, const Laun
         case RunMode::PmAsynchronous: {
             arguments.insert(arguments.begin(), name);
             const Session session = mode == RunMode::PmAsynchronous ? Session::Kestal : Session::Own;
-            return spawnWithoutWaiting(*program, arguments, session) == 0;
+            const int error = spawnWithoutWaiting(*program, arguments, session);
+            return error == 0 || fail(whySpawnFailed(error));
         }
         case RunMode::VioFullScreen:
         case RunMode::VioWindowed: {
             const auto terminal = findTerminal(environment);
             if (!terminal) {
-                return false;
+                return fail("its run mode needs a terminal emulator, and none was found (" +
+                            (environment.terminal.empty() ? std::string("x-terminal-emulator") : environment.terminal) +
+                            ")");
             }
             arguments.insert(arguments.begin(), {*terminal, "-e", *program});
-            return spawnWithoutWaiting(*terminal, arguments, Session::Own) == 0;
+            const int error = spawnWithoutWaiting(*terminal, arguments, Session::Own);
+            return error == 0 || fail("the terminal emulator " + whySpawnFailed(error));
         }
     }
-    return true;
+    return fail("its run mode is not known");
 }
 
 bool startViewer(std::string_view textViewer, std::string_view saveFile, const LaunchEnvironment& environment) {

@@ -8,7 +8,7 @@
 //   1 "PM-Asynchronous"                   a process in Kestal's own session and process group
 //   3 "VIO-FullScreen", 4 "VIO-Windowed"  the program in a terminal emulator ($TERMINAL, else
 //                                         x-terminal-emulator, given "-e PROGRAM ARGS...")
-// Any other code starts nothing and counts as a start that worked.
+// Any other code starts nothing and is a start that failed.
 #pragma once
 
 #include <optional>
@@ -44,7 +44,10 @@ std::optional<std::string> findProgram(std::string_view name, std::string_view s
 
 // Starts a scheduled program by its run mode. fileName and parameters are code page 850 text
 // and reach the program as UTF-8. Both variants start the program with Kestal's environment.
-bool startScheduledProgram(const ProgramRecord& record, StartVariant variant, const LaunchEnvironment& environment);
+// When it fails, `problem` (if given) says why: "it is not executable", "it is a folder",
+// "cannot be started: its interpreter is not found", "its run mode 7 is none of ...".
+bool startScheduledProgram(const ProgramRecord& record, StartVariant variant, const LaunchEnvironment& environment,
+                           std::string* problem = nullptr);
 
 // Starts the text viewer on the saved-events file as a detached process: one argument, the
 // file's name as it stands (none when it is empty). Both are UTF-8. The program shows no message
@@ -57,11 +60,15 @@ public:
     explicit ProcessStarter(LaunchEnvironment environment = LaunchEnvironment::fromProcess())
         : m_environment(std::move(environment)) {}
     bool start(const ProgramRecord& record, StartVariant variant) override {
-        return startScheduledProgram(record, variant, m_environment);
+        m_lastProblem.clear();
+        return startScheduledProgram(record, variant, m_environment, &m_lastProblem);
     }
+    // Why the last start failed.
+    const std::string& lastProblem() const { return m_lastProblem; }
 
 private:
     LaunchEnvironment m_environment;
+    std::string m_lastProblem;
 };
 
 }  // namespace kestal

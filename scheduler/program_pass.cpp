@@ -23,11 +23,19 @@ void runProgramPass(ProgramTable& table, ProgramPrompt& prompt, ProgramStarter& 
             continue;
         }
         if (record.postponeOption == 1) {
-            if (prompt.confirmStart(slot, record)) {
-                // A confirmed start restarts the cycle whether or not it worked.
+            bool attempted = false;
+            const ConfirmedStart startNow = [&] {
+                if (attempted) {
+                    return;
+                }
+                attempted = true;
                 if (!starter.start(record, StartVariant::Confirmed)) {
                     prompt.startFailed(slot, record, StartVariant::Confirmed);
                 }
+            };
+            if (prompt.confirmStart(slot, record, startNow)) {
+                startNow();
+                // A confirmed start restarts the cycle whether or not it worked.
                 record.checkCount = 0;
             } else {
                 record.checkCount = wrapped(record.checkCount - 1);

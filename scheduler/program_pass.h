@@ -6,6 +6,8 @@
 //   (unchanged, so due again at the next check);  unattended start failed: unchanged, then +1
 #pragma once
 
+#include <functional>
+
 #include "core/tables.h"
 #include "scheduler/program_record.h"
 
@@ -21,12 +23,18 @@ public:
     virtual bool start(const ProgramRecord& record, StartVariant variant) = 0;
 };
 
+// The confirmed start of the program asked about, handed to the prompt. A prompt that calls it
+// before it returns makes the start while its question is still shown, so that a failure is told
+// over the question; after a Yes the pass makes the start itself when the prompt did not. Either
+// way it is made once.
+using ConfirmedStart = std::function<void()>;
+
 // What the pass asks of the user: whether to run a postponable program now (Yes: true), and
 // telling of a start that failed. `slot` is the program's slot in the table.
 class ProgramPrompt {
 public:
     virtual ~ProgramPrompt() = default;
-    virtual bool confirmStart(int slot, const ProgramRecord& record) = 0;
+    virtual bool confirmStart(int slot, const ProgramRecord& record, const ConfirmedStart& startNow) = 0;
     virtual void startFailed(int slot, const ProgramRecord& record, StartVariant variant) = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/atomic_file.h"
 #include "core/date_format.h"
 #include "core/list_operations.h"
 #include "core/tables.h"
@@ -16,11 +17,11 @@ namespace kestal {
 
 // The settings the profile keeps (the window position is read and written by the main window).
 struct AppSettings {
-    std::string dataLocation;      // the current event file, at most 259 characters
-    int16_t dosFormatMode = 0;     // 1: saves write the DOS format (version 8)
-    int16_t saveRemovedData = 0;   // 1: removed events are appended to the saved-events file
-    std::string saveFile;          // the saved-events file, at most 199 characters
-    std::string textViewer;        // the program that shows the saved-events file, at most 199
+    std::string dataLocation;     // the current event file, at most 259 characters
+    int16_t dosFormatMode = 0;    // 1: saves write the DOS format (version 8)
+    int16_t saveRemovedData = 0;  // 1: removed events are appended to the saved-events file
+    std::string saveFile;         // the saved-events file, at most 199 characters
+    std::string textViewer;       // the program that shows the saved-events file, at most 199
 };
 
 struct AppState {
@@ -51,6 +52,14 @@ struct AppState {
     int16_t currentProgram = 0;
     Date selectedDate;
     int exitCode = 0;
+
+    // The current event file as this process last loaded or saved it: a save over it tells
+    // from this whether another process has written the file since.
+    FileIdentity fileOnDisk;
+    // The last load did not read the whole file (it failed, or bytes after its end were not
+    // read): saving the tables over it would lose the rest, so the first such save asks.
+    bool partialLoad = false;
+    std::string loadProblem;  // what the load said of the file ("x.CAL: it is cut short at byte 2000")
 };
 
 }  // namespace kestal

@@ -2,6 +2,7 @@
 #include "shell/boot_start.h"
 
 #include "core/event_file.h"
+#include "core/file_lock.h"
 #include "reminders/occurrence_engine.h"
 #include "scheduler/program_pass.h"
 #include "shell/file_commands.h"
@@ -14,9 +15,9 @@ namespace {
 class PassPrompt final : public ProgramPrompt {
 public:
     PassPrompt(AppState& state, BootStartUser& user) : m_state(state), m_user(user) {}
-    bool confirmStart(int slot, const ProgramRecord& record) override {
+    bool confirmStart(int slot, const ProgramRecord& record, const ConfirmedStart& startNow) override {
         m_state.currentProgram = static_cast<int16_t>(slot);
-        return m_user.confirmProgram(m_state, slot, record);
+        return m_user.confirmProgram(m_state, slot, record, startNow);
     }
     void startFailed(int slot, const ProgramRecord& record, StartVariant variant) override {
         m_user.reportFailedStart(m_state, slot, record, variant);
@@ -27,18 +28,37 @@ private:
     BootStartUser& m_user;
 };
 
+// The boot check's lock beside the profile. Without a profile folder (the very first start)
+// the lock fails and the boot start goes on without it: a boot start that names no file
+// writes nothing, not even a folder.
+FileLock lockBootCheck(const Profile& profile) {
+    return FileLock::onLockFile(profile.path() + ".boot.lock", kDatabaseLockWait);
+}
+
 }  // namespace
 
 BootStartResult runBootStart(AppState& state, std::optional<std::string_view> firstArgument, bool forced,
                              const Clock& clock, const StartupServices& services, Profile& profile, BootStartUser& user,
                              ProgramStarter& starter, Reporter& reporter) {
     BootStartResult result;
+    const FileLock bootLock = lockBootCheck(profile);
+    if (bootLock.busy()) {
+        if (forced) {
+            result.busy = true;
+            reporter.error(kBootCheckBusyText);
+        }
+        return result;
+    }
     const StartupResult start = runInteractiveStartup(state, firstArgument, clock, services, reporter);
     if (!start.databaseNamed) {
         return result;
     }
     result.databaseNamed = true;
     result.loaded = !start.expirySkipped;
+    if (start.busy) {
+        result.busy = true;
+        return result;
+    }
 
     const bool newDay = checkLastBoot(profile, clock, user, reporter) == 1;
     if (!newDay && !forced) {

@@ -8,6 +8,13 @@
 // A load that failed leaves the file alone: neither the expiry save nor the check's save
 // replaces a file that did not load or makes up one that did not exist, and no scheduled program
 // is started, since its count could not be kept; the reminders of what was read still show.
+//
+// Boot starts may run at once (a login's autostart and a shell's start-up file). Reading
+// LastBoot, deciding, the program pass and its save happen under one lock, the boot check's
+// (kestal.ini.boot.lock beside the profile), and the event file's lock is held from its load
+// to the last save: a second boot start waits for the first and then finds the day's check
+// done, or, when the first is still busy after the wait (its boxes are open), ends as a second
+// boot start of the day does. A forced one that cannot get the lock says so and changes nothing.
 #pragma once
 
 #include <optional>
@@ -24,13 +31,18 @@
 
 namespace kestal {
 
+constexpr std::string_view kBootCheckBusyText =
+    "Another boot start is still running its check; this one changed nothing.";
+
 class BootStartUser : public MessageDisplay {
 public:
     // The current events dialog over state.waiting (its count is above 0); returns when closed.
     virtual void showWaitingEvents(AppState& state) = 0;
     // The "Scheduled Program" dialog for the program in `slot` (also state.currentProgram):
-    // true for Yes, false for No.
-    virtual bool confirmProgram(AppState& state, int slot, const ProgramRecord& record) = 0;
+    // true for Yes, false for No. After a Yes, startNow makes the start (see ConfirmedStart):
+    // the windows call it before the dialog closes, so that message 3 belongs to the dialog.
+    virtual bool confirmProgram(AppState& state, int slot, const ProgramRecord& record,
+                                const ConfirmedStart& startNow) = 0;
     // Message 3: the program in `slot` could not be started.
     virtual void reportFailedStart(AppState& state, int slot, const ProgramRecord& record, StartVariant variant) = 0;
 };
@@ -40,6 +52,7 @@ struct BootStartResult {
     bool loaded = false;         // the event file loaded
     bool checkRan = false;       // the boot check ran (a new day, or forced)
     bool saved = false;          // the boot check saved the event file
+    bool busy = false;           // another process held the event file or the boot check: nothing changed
 };
 
 // Runs the boot start. `firstArgument` is the program's first argument (the boot option, or an

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "core/event_file.h"
+#include "core/file_lock.h"
 #include "core/text_field.h"
 #include "export/comma_export.h"
 #include "export/duvo_export.h"
@@ -42,6 +43,11 @@ std::string exportFailedText(std::string_view path, std::string_view reason) {
     return "Cannot export to \"" + std::string(path) + "\": " + std::string(reason);
 }
 
+BoxDescription describeQuestion(std::string text, MessageButtons buttons) {
+    // The safe answer (Cancel, No) is the default: Enter keeps the file as it is.
+    return {std::move(text), std::string(kFixedBoxCaption), {MessageIcon::Warning, buttons, 2, false, 0}, 0};
+}
+
 }  // namespace
 
 FileServices makeFileServices(Profile& profile) {
@@ -49,6 +55,21 @@ FileServices makeFileServices(Profile& profile) {
             [](const std::string& path, const AppState& state) {
                 return exportCommaFile(path, state.database.events, state.dateFormat);
             }};
+}
+
+BoxDescription describeChangedOnDisk(std::string_view path) {
+    return describeQuestion("The event file \"" + std::string(path) +
+                                "\" has changed on disk since it was loaded or last saved here: another program "
+                                "has written it. Saving now replaces what that program wrote.\n\nChoose OK to "
+                                "overwrite it, or Cancel to leave it as it is and keep your changes unsaved.",
+                            MessageButtons::OkCancel);
+}
+
+BoxDescription describePartialSave(std::string_view problem) {
+    return describeQuestion("The event file did not load whole (" + std::string(problem) +
+                                "). Saving over it keeps only what was read; the rest of the file is lost.\n\n"
+                                "Save over it anyway?",
+                            MessageButtons::YesNo);
 }
 
 std::string saveFailedText(std::string_view path, std::string_view reason) {
@@ -65,11 +86,31 @@ int FileCommands::versionByMode() const {
 }
 
 bool FileCommands::saveTo(const std::string& path, int version) {
+    // From the look at the file on disk to the end of the write, no other Kestal process saves it.
+    const FileLock lock = FileLock::forDatabase(path, kDatabaseLockWait);
+    if (lock.busy()) {
+        m_user.showBox(describeError(fileBusyText(path) + " Your changes are not saved."));
+        return false;
+    }
+    if (path == m_state.settings.dataLocation && m_state.untitledDatabase == 0) {
+        const FileIdentity onDisk = fileIdentity(path);
+        if (onDisk.exists && onDisk != m_state.fileOnDisk &&
+            m_user.showBox(describeChangedOnDisk(path)) != Answer::Ok) {
+            return false;
+        }
+        if (m_state.partialLoad && m_user.showBox(describePartialSave(m_state.loadProblem)) != Answer::Yes) {
+            return false;
+        }
+    }
     const WriteResult result = saveDatabase(path, m_state.database, version);
     if (!result) {
         m_user.showBox(describeError(saveFailedText(path, result.error)));
         return false;
     }
+    m_state.fileOnDisk = result.identity;
+    m_state.partialLoad = false;
+    m_state.loadProblem.clear();
+    m_view.showLoadedInPart(false);
     m_state.unsavedChanges = false;
     return true;
 }
@@ -113,9 +154,13 @@ bool FileCommands::newDatabase(bool fromMenu) {
     m_state.untitledDatabase = 1;
     m_state.unsavedChanges = false;
     m_state.settings.dataLocation = std::string(kUnknownDatabase);
+    m_state.fileOnDisk = {};
+    m_state.partialLoad = false;
+    m_state.loadProblem.clear();
     setNewDatabaseInfo(database.info);
     m_view.refreshEventList();
     m_view.showDatabaseInfo();
+    m_view.showLoadedInPart(false);
     if (fromMenu) {
         m_view.setSelectionControlsEnabled(false);
         m_view.setUndeleteButtonEnabled(false);
@@ -148,6 +193,7 @@ bool FileCommands::open(bool fromMenu) {
         m_view.setEventsMenuEnabled(m_state.database.events.eventCount > 0);
     }
     m_view.showDatabaseInfo();
+    m_view.showLoadedInPart(m_state.partialLoad);
     return true;
 }
 
@@ -171,7 +217,10 @@ bool FileCommands::openDialog() {
             m_state.settings.dataLocation = *chosen;
             m_services.writeDataLocation(*chosen);
             BoxReporter reporter(m_user);
-            loadEventFile(*chosen, m_state.database, reporter);
+            const LoadDetails load = loadEventFileDetailed(*chosen, m_state.database, reporter);
+            m_state.fileOnDisk = load.identity;
+            m_state.partialLoad = !load.whole();
+            m_state.loadProblem = load.whole() ? std::string() : loadProblemText(*chosen, load);
             return true;
         } else {
             m_user.showBox(describeFixedBox(FixedBox::CannotOpenFile));

@@ -11,7 +11,11 @@
 // An untitled database goes through Save As, except for the toolbar's Save, which writes it to
 // "UNKNOWN.CAL" in the current folder.
 //
-// A save that fails tells the user which file and why, and unsavedChanges stays set. Answering
+// A save over the current file asks first when another program has written the file since it
+// was loaded or last saved here, and when the file did not load whole; a save to another file
+// (Save As) asks neither. Each save holds the file's lock (core/file_lock.h) from that look at
+// the file to the end of the write. A save that fails tells the user which file and why, and
+// unsavedChanges stays set. Answering
 // Yes to the save question and then cancelling Save As, or a save that fails there, abandons
 // the command: nothing the user has not saved is thrown away.
 #pragma once
@@ -43,6 +47,9 @@ public:
     // The chosen path, or std::nullopt when the dialog was cancelled or could not be shown.
     virtual std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) = 0;
+    // The box with a report of many lines below its text, in a field that scrolls; without a
+    // way to show one, the box alone.
+    virtual Answer showReport(const BoxDescription& box, std::string_view /*report*/) { return showBox(box); }
 };
 
 // What the file commands change in the main window.
@@ -60,6 +67,8 @@ public:
     virtual void setEventsMenuEnabled(bool enabled) = 0;
     // "~Show todays events" and "Check for all ~waiting events".
     virtual void setWaitingItemsEnabled(bool enabled) = 0;
+    // Marks beside the count that the file did not load whole (state.partialLoad), or not.
+    virtual void showLoadedInPart(bool inPart) { (void)inPart; }
 };
 
 // What the file commands need from the settings and the exports.
@@ -131,6 +140,14 @@ private:
     const MessageCatalogue& m_catalogue;
     FileServices m_services;
 };
+
+// The question before a save over the current file when another program has written it since
+// it was loaded or last saved here: OK overwrites, Cancel (the default, and Escape) writes nothing.
+BoxDescription describeChangedOnDisk(std::string_view path);
+
+// The question before the first save over a file that did not load whole: Yes saves, No (the
+// default) writes nothing. `problem` is what the load said of the file.
+BoxDescription describePartialSave(std::string_view problem);
 
 // The text shown when the database cannot be written: the file and the reason.
 std::string saveFailedText(std::string_view path, std::string_view reason);

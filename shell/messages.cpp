@@ -313,13 +313,19 @@ BoxDescription describeError(std::string_view text) {
 }
 
 void BoxReporter::error(std::string_view message) {
+    error(message, {});
+}
+
+void BoxReporter::error(std::string_view message, std::string_view detail) {
+    BoxDescription box = describeError(message);
     for (const FixedRow& row : kFixedBoxes) {
         if (row.text == message) {
-            m_display.showBox(boxFromRow(row));
-            return;
+            box = boxFromRow(row);
+            break;
         }
     }
-    m_display.showBox(describeError(message));
+    box.detail = detail;
+    m_display.showBox(box);
 }
 
 }  // namespace kestal

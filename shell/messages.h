@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/report.h"
@@ -68,10 +69,21 @@ struct MessageStyle {
 // Everything a MessageDisplay needs to show one box. Every box is movable and modal to the
 // application; its owner is the active window of the program (none before the main window).
 struct BoxDescription {
+    BoxDescription() = default;
+    BoxDescription(std::string boxText, std::string boxCaption, MessageStyle boxStyle, int number = 0,
+                   std::string boxDetail = {})
+        : text(std::move(boxText)),
+          caption(std::move(boxCaption)),
+          style(boxStyle),
+          id(number),
+          detail(std::move(boxDetail)) {}
+
     std::string text;     // UTF-8
     std::string caption;  // UTF-8
     MessageStyle style;
     int id = 0;  // the message number for numbered messages, else 0
+    // Shown below the text: which file and why, for a failure that has them. UTF-8.
+    std::string detail;
 };
 
 class MessageDisplay {
@@ -174,6 +186,8 @@ class BoxReporter final : public Reporter {
 public:
     explicit BoxReporter(MessageDisplay& display) : m_display(display) {}
     void error(std::string_view message) override;
+    // The same box, with the detail shown below its text.
+    void error(std::string_view message, std::string_view detail) override;
 
 private:
     MessageDisplay& m_display;

@@ -19,6 +19,8 @@
 #include <mutex>
 #include <vector>
 
+#include "core/file_lock.h"
+
 namespace kestal {
 namespace {
 
@@ -117,18 +119,32 @@ std::string_view lineBreakOf(std::string_view line) {
 
 enum class FileState { kMissing, kRead, kUnreadable };
 
-FileState readProfileFile(const std::string& path, std::string& text) {
+FileState readProfileFile(const std::string& path, std::string& text, std::string* why = nullptr) {
     text.clear();
+    const auto unreadable = [why](std::string reason) {
+        if (why != nullptr) {
+            *why = std::move(reason);
+        }
+        return FileState::kUnreadable;
+    };
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        return (errno == ENOENT || errno == ENOTDIR) ? FileState::kMissing : FileState::kUnreadable;
+        return (errno == ENOENT || errno == ENOTDIR) ? FileState::kMissing : unreadable(std::strerror(errno));
     }
-    if (!S_ISREG(info.st_mode) || static_cast<uintmax_t>(info.st_size) > kMaxProfileSize) {
-        return FileState::kUnreadable;
+    if (!S_ISREG(info.st_mode)) {
+        return unreadable("it is not a regular file");
     }
-    if (!readWholeFile(path, text) || text.size() > kMaxProfileSize) {
+    if (static_cast<uintmax_t>(info.st_size) > kMaxProfileSize) {
+        return unreadable("it holds " + std::to_string(info.st_size) + " bytes, more than the " +
+                          std::to_string(kMaxProfileSize) + " a profile may hold");
+    }
+    if (!readWholeFile(path, text)) {
+        const int error = errno;
+        return unreadable(error != 0 ? std::strerror(error) : "it cannot be read");
+    }
+    if (text.size() > kMaxProfileSize) {
         text.clear();
-        return FileState::kUnreadable;
+        return unreadable("it holds more than the " + std::to_string(kMaxProfileSize) + " bytes a profile may hold");
     }
     return FileState::kRead;
 }
@@ -143,43 +159,6 @@ bool storableSection(std::string_view section) {
     return !section.empty() && section.size() <= kSectionNameLimit &&
            section.find_first_of("]\r\n") == std::string_view::npos && section.find('\0') == std::string_view::npos;
 }
-
-// Holds an exclusive lock on the file beside the profile for as long as it lives. The lock file
-// stays in place: removing it would let a third writer lock a new file while a second one still
-// holds the old.
-class ProfileLock {
-public:
-    explicit ProfileLock(const std::string& profilePath) {
-        const std::string path = profilePath + ".lock";
-        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd < 0) {
-            m_error = std::strerror(errno);
-            return;
-        }
-        while (::flock(m_fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                m_error = std::strerror(errno);
-                ::close(m_fd);
-                m_fd = -1;
-                return;
-            }
-        }
-    }
-    ~ProfileLock() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    ProfileLock(const ProfileLock&) = delete;
-    ProfileLock& operator=(const ProfileLock&) = delete;
-
-    bool held() const { return m_fd >= 0; }
-    const std::string& error() const { return m_error; }
-
-private:
-    int m_fd = -1;
-    std::string m_error;
-};
 
 }  // namespace
 
@@ -294,19 +273,25 @@ int profileInteger(std::string_view text) {
 
 Profile::Profile(std::string path) : m_path(std::move(path)) {}
 
-std::string Profile::defaultPath() {
+std::string configHome() {
     // A relative XDG_CONFIG_HOME is not valid and is ignored, as the base directory rules say.
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config != nullptr && config[0] == '/') {
-        return std::string(config) + "/kestal/kestal.ini";
+        return config;
     }
-    std::string home;
+    return homeFolder() + "/.config";
+}
+
+std::string homeFolder() {
     if (const char* env = std::getenv("HOME"); env != nullptr && env[0] != '\0') {
-        home = env;
-    } else if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
-        home = user->pw_dir;
+        return env;
     }
-    return home + "/.config/kestal/kestal.ini";
+    const passwd* user = ::getpwuid(::getuid());
+    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
+
+std::string Profile::defaultPath() {
+    return configHome() + "/kestal/kestal.ini";
 }
 
 std::optional<std::string> Profile::queryString(std::string_view section, std::string_view key) const {
@@ -320,6 +305,15 @@ std::optional<std::string> Profile::queryString(std::string_view section, std::s
         return std::nullopt;
     }
     return found->second;
+}
+
+std::optional<std::string> Profile::readProblem() const {
+    std::string text;
+    std::string why;
+    if (readProfileFile(m_path, text, &why) != FileState::kUnreadable) {
+        return std::nullopt;
+    }
+    return m_path + ": " + why;
 }
 
 int Profile::queryInt(std::string_view section, std::string_view key, int defaultValue) const {
@@ -342,7 +336,8 @@ WriteResult Profile::writeString(std::string_view section, std::string_view key,
             return {false, error.message()};
         }
     }
-    const ProfileLock lock(m_path);
+    // Held only for a read and a write of a small file, so waiting has no limit.
+    const FileLock lock = FileLock::onLockFile(m_path + ".lock", kWaitForever);
     if (!lock.held()) {
         return {false, lock.error()};
     }

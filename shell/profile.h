@@ -26,6 +26,10 @@ constexpr std::string_view kNationalApplication = "PM_National";
 // A profile larger than this is not read (every key is missing) and not written.
 constexpr size_t kMaxProfileSize = 1024 * 1024;
 
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else
+// ~/.config.
+std::string configHome();
+
 class Profile {
 public:
     explicit Profile(std::string path);
@@ -37,6 +41,10 @@ public:
 
     // The stored text of a key, or std::nullopt when the key (or the file) is missing.
     std::optional<std::string> queryString(std::string_view section, std::string_view key) const;
+
+    // Why the profile exists but cannot be read ("/home/a/.config/kestal/kestal.ini: it is not a
+    // regular file"); std::nullopt when it can be read or does not exist.
+    std::optional<std::string> readProblem() const;
 
     // The key's text read as an integer the way the profile always has (leading blanks, an
     // optional sign and digits; anything else reads as 0); the default when the key is missing.
@@ -63,6 +71,9 @@ ProfileEntries parseProfileText(std::string_view text);
 // a missing section at the end. Every other line stays byte for byte.
 std::string setProfileKey(std::string_view text, std::string_view section, std::string_view key,
                           std::string_view value);
+
+// The user's home folder: $HOME, else the password database's; empty when neither knows it.
+std::string homeFolder();
 
 // The profile's integer conversion of a stored text (see Profile::queryInt).
 int profileInteger(std::string_view text);

@@ -79,6 +79,9 @@ std::optional<std::string> profileDataLocation(const Profile& profile) {
 
 SettingsResult readSettings(AppState& state, const Profile& profile, const NationalSettings& locale,
                             Reporter& reporter) {
+    if (const auto problem = profile.readProblem()) {
+        reporter.error(kProfileUnreadableText, *problem);
+    }
     state.dateFormat = DateFormat{0, '-'};
     state.database.events.eventCount = 0;
     state.database.programs.programCount = 0;
@@ -105,10 +108,23 @@ SettingsResult readSettings(AppState& state, const Profile& profile, const Natio
     }
     if (location.empty()) {
         settings.dataLocation = kUnknownDatabase;
-        return {false, 0};
+        return {};
     }
     settings.dataLocation = location;
-    return {true, loadEventFile(settings.dataLocation, state.database, reporter)};
+    SettingsResult result;
+    result.databaseNamed = true;
+    result.lock = FileLock::forDatabase(location, kDatabaseLockWait);
+    if (result.lock.busy()) {
+        result.busy = true;
+        reporter.error(fileBusyText(location));
+    }
+    const LoadDetails load = loadEventFileDetailed(location, state.database, reporter);
+    result.loadResult = load.result;
+    result.readWhole = load.whole();
+    state.fileOnDisk = load.identity;
+    state.partialLoad = !load.whole();
+    state.loadProblem = load.whole() ? std::string() : loadProblemText(location, load);
+    return result;
 }
 
 WriteResult writeExitSettings(const AppSettings& settings, Profile& profile) {

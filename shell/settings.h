@@ -11,6 +11,7 @@
 
 #include "core/atomic_file.h"
 #include "core/date_format.h"
+#include "core/file_lock.h"
 #include "core/report.h"
 #include "reminders/saved_events.h"
 #include "shell/app_state.h"
@@ -35,6 +36,11 @@ constexpr std::string_view kDateSeparatorKey = "sDate";
 constexpr std::string_view kDateOrderKey = "iDate";
 
 constexpr std::string_view kUnknownDatabase = "UNKNOWN.CAL";
+
+// Told, with the profile's name and the reason as its detail, when the profile exists but
+// cannot be read: every setting then has its default, and the profile is never written over.
+constexpr std::string_view kProfileUnreadableText =
+    "The profile cannot be read, so its settings are not used and it is not written.";
 constexpr std::string_view kDefaultTextViewer = "E.EXE";
 
 // The longest event file name the program opens. A longer one is refused, never cut: a cut
@@ -62,15 +68,27 @@ std::optional<std::string> profileDataLocation(const Profile& profile);
 struct SettingsResult {
     bool databaseNamed = false;  // false: dataLocation is "UNKNOWN.CAL" and nothing was loaded
     int16_t loadResult = 0;      // the event file's load result when one was loaded
+    // The event file's lock, held from before the load (see core/file_lock.h): whoever saves
+    // the tables keeps it until the save is done.
+    FileLock lock;
+    // Another process held the lock for the whole wait: the file was loaded to be shown, and
+    // must not be saved over.
+    bool busy = false;
+    // The load read the file to its end (no bytes after it were left unread).
+    bool readWhole = true;
+    // The tables hold the whole file and no other process has it: saving them over it loses
+    // nothing.
+    bool whole() const { return databaseNamed && loadResult >= 0 && readWhole && !busy; }
 };
 
-// Reads the settings in the program's order: resets the counts, the date format, "Save Removed
-// Data", "DOS Format Mode", "Save File" and "Text Viewer" (defaults 0, 0, "OLDEVTS.TXT",
+// Reads the settings in the program's order: says so when the profile cannot be read, resets the counts, the date
+// format, "Save Removed Data", "DOS Format Mode", "Save File" and "Text Viewer" (defaults 0, 0, "OLDEVTS.TXT",
 // "E.EXE"), then the event file: the first argument when it names one (without its trailing
 // blanks; the profile is not consulted), else "Data Location". When neither names a file
 // (or the name is longer than 259 characters, which is reported) dataLocation becomes
-// "UNKNOWN.CAL" and nothing is loaded. Otherwise the file is loaded; a load error goes to the
-// reporter.
+// "UNKNOWN.CAL" and nothing is loaded. Otherwise the file's lock is taken and the file is
+// loaded; a load error, or a lock another process holds, goes to the reporter. The state keeps
+// the file's identity and whether the load was whole.
 SettingsResult readSettings(AppState& state, const Profile& profile, const NationalSettings& locale,
                             Reporter& reporter);
 

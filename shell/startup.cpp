@@ -1,6 +1,8 @@
 // The interactive start, the close request and Exit; see startup.h.
 #include "shell/startup.h"
 
+#include <utility>
+
 #include "core/event_file.h"
 #include "reminders/expiry.h"
 #include "reminders/saved_events.h"
@@ -35,7 +37,7 @@ StartupResult runInteractiveStartup(AppState& state, std::optional<std::string_v
     state.commandArgument = makeCommandArgument(firstArgument);
     state.settings.dosFormatMode = 0;
 
-    const SettingsResult reading = services.readSettingsAndLoad(state, reporter);
+    SettingsResult reading = services.readSettingsAndLoad(state, reporter);
     result.databaseNamed = reading.databaseNamed;
     if (!reading.databaseNamed) {
         state.database.events.eventCount = 0;
@@ -46,17 +48,24 @@ StartupResult runInteractiveStartup(AppState& state, std::optional<std::string_v
         state.untitledDatabase = 0;
         // Any negative load result means the tables do not hold the file as it is on disk
         // (or there is no file): saving now would replace it, or create it, with that.
-        if (reading.loadResult < 0) {
+        // Another process's lock has been reported already.
+        result.busy = reading.busy;
+        if (!reading.whole()) {
             result.expirySkipped = true;
-            reporter.error(kExpirySkippedText);
+            if (!reading.busy) {
+                reporter.error(kExpirySkippedText);
+            }
         } else {
             services.removeExpiredEvents(state, result.today, reporter);
             const std::string& path = state.settings.dataLocation;
             const WriteResult saved = saveDatabase(path, state.database, kCurrentFileVersion);
             if (!saved) {
                 reporter.error(saveFailedText(path, saved.error));
+            } else {
+                state.fileOnDisk = saved.identity;
             }
         }
+        result.lock = std::move(reading.lock);
     }
 
     state.waiting.count = 0;

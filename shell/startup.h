@@ -7,7 +7,9 @@
 // event file the profile (or the argument) names, then removes the expired once-off events and
 // saves the file again in the current format. When the load failed, the expiry and its save
 // are skipped and the user is told: saving then would replace the file that did not load (or
-// make up one that did not exist) with whatever the tables hold.
+// make up one that did not exist) with whatever the tables hold. The same holds when bytes
+// after the file's end were not read, and when another Kestal process held the file's lock
+// for the whole wait.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +56,9 @@ struct StartupResult {
     Date today;
     bool databaseNamed = false;
     bool expirySkipped = false;  // the load failed, so nothing expired and nothing was saved
+    bool busy = false;           // another process held the event file: nothing was saved
+    // The event file's lock, held since before the load; a boot start keeps it to its last save.
+    FileLock lock;
 };
 
 // The start-up sequence of an interactive start. Every failure has been shown to the user

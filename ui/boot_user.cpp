@@ -1,35 +1,28 @@
-// The boot start's boxes.
+// The boot start's windows; see boot_user.h.
 #include "ui/boot_user.h"
 
-#include "core/codepage.h"
-#include "core/text_field.h"
-#include "reminders/reminder_text.h"
+#include "ui/current_events_dialog.h"
+#include "ui/scheduled_program_dialog.h"
+#include "ui/window_user.h"
 
 namespace kestal {
 
+Answer WindowBootUser::showBox(const BoxDescription& box) {
+    return WindowUser().showBox(box);
+}
+
 void WindowBootUser::showWaitingEvents(AppState& state) {
-    std::string text;
-    ReminderText reminder;
-    for (int k = 0; k < state.waiting.count; ++k) {
-        composeReminder(k, state.waiting.entries[size_t(k)].eventIndex, state.waiting, state.database.events,
-                        state.dateFormat, reminder);
-        for (const auto* line :
-             {&reminder.headingLine, &reminder.whenLine, &reminder.descriptionLine, &reminder.noteLine}) {
-            text += toUtf8(dropTrailingBlanks(readField(*line))) + "\n";
-        }
-        text += "\n";
-    }
-    showBox({text, std::string(kApplicationTitle), {MessageIcon::Information, MessageButtons::Ok}, 0});
+    runCurrentEvents(state, m_mainWindow, m_catalogue, m_clock);
 }
 
-bool WindowBootUser::confirmProgram(AppState&, int, const ProgramRecord& record) {
-    const std::string text =
-        "Scheduled Program: " + toUtf8(readField(record.description)) + " is due. Do you wish to perform it now?";
-    return showBox({text, "Scheduled Program", {MessageIcon::Question, MessageButtons::YesNo}, 0}) == Answer::Yes;
+bool WindowBootUser::confirmProgram(AppState& state, int, const ProgramRecord&, const ConfirmedStart& startNow) {
+    return runScheduledProgram(state, m_mainWindow, startNow,
+                               [this](const WindowObject* question) { m_question = question; });
 }
 
-void WindowBootUser::reportFailedStart(AppState&, int, const ProgramRecord&, StartVariant) {
-    showMessage(*this, m_catalogue, kMsgProgramFailed);
+void WindowBootUser::reportFailedStart(AppState&, int, const ProgramRecord&, StartVariant variant) {
+    WindowUser boxes(variant == StartVariant::Confirmed ? m_question : nullptr);
+    showMessage(boxes, m_catalogue, kMsgProgramFailed);
 }
 
 }  // namespace kestal

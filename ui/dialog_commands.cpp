@@ -12,6 +12,7 @@ DialogCommands::DialogCommands(WindowObject& frame, AppState& state, MessageDisp
     : m_frame(frame),
       m_state(state),
       m_profile(profile),
+      m_catalogue(catalogue),
       m_list(frame, state),
       m_user(display, catalogue, [] { alarm(1); }),
       m_commands(state, m_list, m_user, *this) {}
@@ -22,6 +23,17 @@ void DialogCommands::runEventEditor() {
 
 void DialogCommands::runFindDialog() {
     runFindEvent(m_state, m_frame, m_list, m_user);
+}
+
+void DialogCommands::openCalendar() {
+    runEventCalendar(m_state, m_frame, m_catalogue, m_clock);
+    if (m_state.listChanged != 0) {
+        m_state.unsavedChanges = true;
+        m_state.listChanged = 0;
+        m_state.editorMode = 0;
+        m_list.refreshEventList();
+        m_list.setWaitingItemsEnabled(m_state.database.events.eventCount > 0);
+    }
 }
 
 bool DialogCommands::dispatch(int id) {
@@ -55,6 +67,9 @@ bool DialogCommands::dispatch(int id) {
             return true;
         case kFindNextItem:
             m_commands.findNext();
+            return true;
+        case kCalendarItem:
+            openCalendar();
             return true;
         case kDateCalculatorItem:
             runDateCalculator(m_state, m_frame);

@@ -28,10 +28,13 @@ public:
 private:
     void runEventEditor() override;
     void runFindDialog() override;
+    // "Event ~Calendar" (Alt-C), then the main list refilled once when the calendar changed it.
+    void openCalendar();
 
     WindowObject& m_frame;
     AppState& m_state;
     Profile& m_profile;
+    const MessageCatalogue& m_catalogue;
     SystemClock m_clock;
     MainListView m_list;
     MessageListUser m_user;

@@ -4,9 +4,12 @@
 // the real windows behind them and the tests drive the same code through the real dialogs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/report.h"
 
 namespace kestal {
 
@@ -22,7 +25,8 @@ struct WindowRect {
 // Checking an automatic radio button unchecks the others of its group, as a click does.
 class DialogForm {
 public:
-    // The identifier that names the dialog itself in geometry() and move().
+    // The identifier that names the dialog itself: its title in text() and setText(), its
+    // place in geometry() and move().
     static constexpr int kSelf = 0;
 
     virtual ~DialogForm() = default;
@@ -36,6 +40,8 @@ public:
     virtual bool visible(int id) const = 0;
     virtual void setVisible(int id, bool visible) = 0;
     virtual void setFocus(int id) = 0;
+    // The control's text and background colours as red-green-blue values (see res::rgb).
+    virtual void setColours(int id, int32_t foreground, int32_t background) = 0;
     // The note alarm: the only sign of a rejected entry.
     virtual void alarm() = 0;
     virtual WindowRect geometry(int id) const = 0;
@@ -85,6 +91,17 @@ public:
     virtual void reportError(std::string_view text) = 0;
     // The note alarm.
     virtual void alarm() = 0;
+};
+
+// Failures found on the way (the saved-events file, a recurring event of 0 days) reach the user
+// as the program's own error box.
+class ListUserReporter final : public Reporter {
+public:
+    explicit ListUserReporter(ListCommandUser& user) : m_user(user) {}
+    void error(std::string_view message) override { m_user.reportError(message); }
+
+private:
+    ListCommandUser& m_user;
 };
 
 // The text of the box that refuses a new event when the table is full.

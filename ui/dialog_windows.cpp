@@ -4,13 +4,17 @@
 #include <string>
 
 #include "core/date_format.h"
+#include "resources/calendar_template.h"
 #include "resources/event_editor_template.h"
 #include "resources/utility_templates.h"
+#include "ui/current_events_dialog.h"
+#include "ui/event_calendar.h"
 #include "ui/event_editor.h"
 #include "ui/find_dialog.h"
 #include "ui/main_window_ids.h"
 #include "ui/utility_dialogs.h"
 #include "ui/window_form.h"
+#include "ui/window_user.h"
 
 namespace kestal {
 
@@ -25,7 +29,37 @@ int runBehaviour(WindowObject& dialog, int templateId, Behaviour& behaviour, con
     return runWindow(dialog, owner);
 }
 
+// The dialogs a click on a day opens, owned by the calendar.
+class CalendarWindows final : public CalendarDialogs {
+public:
+    CalendarWindows(AppState& state, const WindowObject& calendar, const MessageCatalogue& catalogue,
+                    const Clock& clock)
+        : m_state(state), m_calendar(calendar), m_catalogue(catalogue), m_clock(clock) {}
+
+    void runCurrentEvents() override { kestal::runCurrentEvents(m_state, m_calendar, m_catalogue, m_clock); }
+    void runEventEditor() override { kestal::runEventEditor(m_state, m_calendar, nullptr, m_clock); }
+
+private:
+    AppState& m_state;
+    const WindowObject& m_calendar;
+    const MessageCatalogue& m_catalogue;
+    const Clock& m_clock;
+};
+
 }  // namespace
+
+int runEventCalendar(AppState& state, const WindowObject& owner, const MessageCatalogue& catalogue,
+                     const Clock& clock) {
+    WindowObject dialog;
+    WindowForm form(dialog);
+    WindowUser boxes(&dialog);
+    BoxReporter reporter(boxes);
+    CalendarWindows dialogs(state, dialog, catalogue, clock);
+    EventCalendar calendar(state, form, dialogs, reporter, clock);
+    const int result = runBehaviour(dialog, res::calendar::kDialog, calendar, owner);
+    calendar.onDestroyed();
+    return result;
+}
 
 int runEventEditor(AppState& state, const WindowObject& owner, EventListView* mainList, const Clock& clock) {
     WindowObject dialog;
@@ -145,6 +179,9 @@ void MainListView::setUndeleteEnabled(bool enabled) {
 }
 
 void MainListView::setWaitingItemsEnabled(bool enabled) {
+    if (enabled) {
+        enableMenuItem(kEventsMenu, true);  // see MainWindow::setWaitingItemsEnabled
+    }
     enableMenuItem(kTodaysEventsItem, enabled);
     enableMenuItem(kWaitingEventsItem, enabled);
 }

@@ -8,6 +8,7 @@
 
 #include "core/dates.h"
 #include "shell/app_state.h"
+#include "shell/messages.h"
 #include "shell/profile.h"
 #include "ui/dialog_form.h"
 #include "uilayer/window_object.h"
@@ -17,6 +18,10 @@ namespace kestal {
 // The event editor; mainList is the main window's list when editorMode is 0, else nullptr.
 // Whichever way it closes, newEventFlag and editorMode are 0 afterwards.
 int runEventEditor(AppState& state, const WindowObject& owner, EventListView* mainList, const Clock& clock);
+// The event calendar, owned by owner; its boxes, the current events dialog and the editor are
+// owned by the calendar. Afterwards listChanged is set when the event table changed while the
+// calendar was open, and selectedDate is 0, 0, 0.
+int runEventCalendar(AppState& state, const WindowObject& owner, const MessageCatalogue& catalogue, const Clock& clock);
 int runFindEvent(AppState& state, const WindowObject& owner, EventListView& list, ListCommandUser& user);
 int runStatistics(const AppState& state, const WindowObject& owner);
 // Owned by the desktop, centred on the screen.

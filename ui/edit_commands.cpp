@@ -1,24 +1,9 @@
 // The Edit menu's commands; see edit_commands.h.
 #include "ui/edit_commands.h"
 
-#include "core/report.h"
 #include "reminders/saved_events.h"
 
 namespace kestal {
-
-namespace {
-
-// Failures of the saved-events file reach the user as the program's own box.
-class ErrorBoxReporter final : public Reporter {
-public:
-    explicit ErrorBoxReporter(ListCommandUser& user) : m_user(user) {}
-    void error(std::string_view message) override { m_user.reportError(message); }
-
-private:
-    ListCommandUser& m_user;
-};
-
-}  // namespace
 
 EditCommands::EditCommands(AppState& state, EventListView& list, ListCommandUser& user, EditDialogs& dialogs)
     : m_state(state), m_list(list), m_user(user), m_dialogs(dialogs) {}
@@ -88,7 +73,7 @@ void EditCommands::deleteSelected() {
     if (lines.empty() || !m_user.confirmDelete()) {
         return;
     }
-    ErrorBoxReporter reporter(m_user);
+    ListUserReporter reporter(m_user);
     SavedEventsFile savedEvents(m_state.settings.saveRemovedData, m_state.settings.saveFile, m_state.dateFormat,
                                 reporter);
     removeListedEvents(m_state.database.events, lines, m_state.undelete, m_state.listChanged, savedEvents);

@@ -73,6 +73,23 @@ double readEntryNumber(std::string_view text) {
     return value;
 }
 
+int16_t readEntryInteger(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long value = 0;
+    for (; i < text.size() && isDigit(text[i]) && value <= std::numeric_limits<int16_t>::max() + 1L; ++i) {
+        value = value * 10 + (text[i] - '0');
+    }
+    return storedNumber(static_cast<double>(negative ? -value : value));
+}
+
 int16_t storedNumber(double value) {
     const double whole = std::trunc(value);
     if (whole >= std::numeric_limits<int16_t>::max()) {

@@ -23,4 +23,11 @@ inline int16_t storedEntryNumber(std::string_view text) {
     return storedNumber(readEntryNumber(text));
 }
 
+// A whole number read the way atoi reads one: leading blanks, an optional sign, then digits up
+// to the first other character; no fraction, no exponent. Held at the ends of the 16-bit range.
+//
+//   readEntryInteger(" 7") == 7;   readEntryInteger("3x") == 3;   readEntryInteger("1.9") == 1;
+//   readEntryInteger("1e2") == 1;  readEntryInteger("-3") == -3;  readEntryInteger("") == 0
+int16_t readEntryInteger(std::string_view text);
+
 }  // namespace kestal

@@ -7,6 +7,7 @@
 
 #include "core/codepage.h"
 #include "core/date_format.h"
+#include "core/dates.h"
 #include "core/text_field.h"
 #include "resources/event_editor_template.h"
 #include "ui/entry_number.h"
@@ -277,6 +278,15 @@ int EventEditor::refusedEntry() {
     if (m_form.checked(kRecurring) && number(m_form, kRecurDaysField) <= 0) {
         m_form.setChecked(kRecurring, false);
         m_form.setChecked(kOnceOff, true);
+    }
+    // A day the calendar lacks could never remind anyone: a once-off or recurring event's date
+    // in its own year, a yearly event's day and month in some year (29 February passes).
+    constexpr int16_t kSomeLeapYear = 2000;
+    const Date date{stored(m_form, dayField()), stored(m_form, monthField()), stored(m_form, kYearField)};
+    const bool dated = m_form.checked(kOnceOff) || m_form.checked(kRecurring);
+    if ((dated && !isCalendarDate(date)) ||
+        (m_form.checked(kYearly) && !isCalendarDate(Date{date.day, date.month, kSomeLeapYear}))) {
+        return dayField();
     }
 
     // An event without a period is one no reminder can place: a period is required.

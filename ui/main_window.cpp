@@ -3,20 +3,30 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "core/codepage.h"
 #include "core/date_format.h"
 #include "core/text_field.h"
+#include "reminders/occurrence_engine.h"
 #include "scheduler/launcher.h"
+#include "shell/recovery.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "ui/current_events_dialog.h"
+#include "ui/message_list_user.h"
+#include "ui/program_scheduler.h"
 #include "uilayer/help.h"
+#include "uilayer/session.h"
 
 namespace kestal {
 
 using namespace main_ids;
 
 namespace {
+// The count's label, and what it says while the tables hold only part of the file.
+constexpr std::string_view kTotalRecordsLabel = "Total Records: ";
+constexpr std::string_view kLoadedInPartLabel = "Loaded in part: ";
 constexpr int kToolbar[] = {kNewButton,       kOpenButton,   kSaveButton,     kNewEventButton, kEditButton,
                             kDuplicateButton, kDeleteButton, kUndeleteButton, kFindButton,     kSortButton};
 constexpr int kMenuTitles[] = {2000, 2006, 2010, kEventsMenu, kSchedulerMenu, 2024, 2028, 2033};
@@ -28,18 +38,21 @@ MainWindow::MainWindow(AppState& state, Profile& profile, const MessageCatalogue
       m_catalogue(catalogue),
       m_user(user),
       m_commands(state, user, *this, catalogue, makeFileServices(profile)),
+      m_icalendar(state, user, *this, [] { return SystemClock().today(); }),
       m_dialogCommands(m_frame, state, user, catalogue, profile) {
     prepareWindow(m_frame, 3000, "Frame",
                   [this](WindowObject& self, const Message& message) { return procedure(self, message); });
 }
 
 MainWindow::~MainWindow() {
+    kestal::onEndSignal(nullptr);
     setMainWindow(nullptr);
     destroyWindow(m_frame);
 }
 
 int MainWindow::load() {
     setMainWindow(&m_frame);
+    kestal::onEndSignal([this](int signal) { onEndSignal(signal); });
     return loadWindow(m_frame, desktopObject());
 }
 
@@ -71,8 +84,10 @@ uint32_t MainWindow::procedure(WindowObject& self, const Message& message) {
             onCloseRequest();
             return 0;
         case WM_GUIQUERYQUIT:
-            // The desktop's logout asks here; unsaved changes get the save question first.
-            return m_exiting || m_commands.saveChangesPrompt(PromptCaller::Close) != PromptOutcome::Abandon;
+            // The desktop's logout ends the window; unsaved changes go to the recovery file, or,
+            // when it cannot be written, get the save question.
+            return m_exiting || keepForRecovery() ||
+                   m_commands.saveChangesPrompt(PromptCaller::Close) != PromptOutcome::Abandon;
         default:
             return defaultProcedure(self, message);
     }
@@ -81,8 +96,10 @@ uint32_t MainWindow::procedure(WindowObject& self, const Message& message) {
 void MainWindow::fill() {
     applyDosMode();
     setText(m_frame, kApplicationTitle);
+    offerRecovery(m_state, m_user);
     refreshEventList();
     showDatabaseInfo();
+    showLoadedInPart(m_state.partialLoad);
     setItemEnabled(kUndeleteItem, false);
     measureLayout();
     setSelectionControlsEnabled(false);
@@ -99,6 +116,10 @@ void MainWindow::refreshEventList() {
     for (int i = 0; i < events.eventCount; ++i) {
         insertItem(list, -1, listLine(events.slots[size_t(i)], m_state.dateFormat));
     }
+}
+
+void MainWindow::showLoadedInPart(bool inPart) {
+    setText(control(m_frame, kTotalLabel, "Static"), inPart ? kLoadedInPartLabel : kTotalRecordsLabel);
 }
 
 void MainWindow::showDatabaseInfo() {
@@ -126,6 +147,11 @@ void MainWindow::setEventsMenuEnabled(bool enabled) {
 }
 
 void MainWindow::setWaitingItemsEnabled(bool enabled) {
+    // With events to show, the menu that holds the items is enabled too: after File > New
+    // disabled it, adding events would otherwise leave it grey for the rest of the run.
+    if (enabled) {
+        setItemEnabled(kEventsMenu, true);
+    }
     setItemEnabled(kTodaysEventsItem, enabled);
     setItemEnabled(kWaitingEventsItem, enabled);
 }
@@ -294,17 +320,81 @@ void MainWindow::onCommand(int id) {
         case kCommaExportItem:
             m_commands.exportCommaDelimited();
             break;
+        case kICalendarExportItem:
+            m_icalendar.exportCalendar();
+            break;
+        case kImportICalendarItem:
+            m_icalendar.importCalendar();
+            break;
         case kHelpContentsItem:
             showHelpContents();
             break;
         case kOnlineManualItem:
             showHelpPanel(5000);
             break;
+        case kTodaysEventsItem:
+            onCheckEvents(1);
+            break;
+        case kWaitingEventsItem:
+            onCheckEvents(0);
+            break;
+        case kProgramListItem:
+            runProgramScheduler(m_state, m_frame, m_user, m_catalogue);
+            break;
         default:
-            // The event editor, find, calendar, scheduler, date calculator, statistics, options,
-            // product information and the two waiting-events commands open windows of their own.
+            // The event editor, find, calendar, date calculator, statistics, options and product
+            // information open windows of their own.
             break;
     }
+}
+
+void MainWindow::onCheckEvents(int dayOnly) {
+    const SystemClock clock;
+    MessageListUser boxes(m_user, m_catalogue, [] { alarm(1); });
+    ListUserReporter reporter(boxes);
+    m_state.waiting.count =
+        findWaitingEvents(dayOnly, clock.today(), m_state.database.events, m_state.waiting, reporter);
+    if (m_state.waiting.count < 1) {
+        m_user.showBox({std::string(kNoEventsWaitingText),
+                        std::string(kEventCheckCaption),
+                        {MessageIcon::Information, MessageButtons::Ok},
+                        0});
+    } else {
+        runCurrentEvents(m_state, m_frame, m_catalogue, clock);
+    }
+    if (m_state.listChanged == 1) {
+        m_state.listChanged = 0;
+        refreshEventList();
+    }
+    // An event deleted in the dialog is held for Undelete, as one deleted from the list is.
+    if (m_state.undelete.deletedEventHeld == 1) {
+        setItemEnabled(kUndeleteItem, true);
+        setUndeleteButtonEnabled(true);
+    }
+    if (dayOnly == 0) {
+        showDatabaseInfo();
+    }
+}
+
+bool MainWindow::keepForRecovery() {
+    if (!m_state.unsavedChanges) {
+        return true;
+    }
+    const WriteResult written = writeRecoveryFile(m_state);
+    if (!written) {
+        std::cerr << "kestal: cannot write the recovery file " << recoveryFilePath(m_state.settings.dataLocation)
+                  << ": " << written.error << '\n';
+    }
+    return written.ok;
+}
+
+// SIGTERM, SIGHUP or SIGINT: the window ends at once, keeping unsaved changes in the recovery
+// file; the database itself is left as it is.
+void MainWindow::onEndSignal(int signal) {
+    keepForRecovery();
+    m_exiting = true;
+    m_state.exitCode = 128 + signal;
+    endAtOnce(m_state.exitCode);
 }
 
 void MainWindow::onCloseRequest() {

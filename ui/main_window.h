@@ -8,6 +8,7 @@
 
 #include "shell/app_state.h"
 #include "shell/file_commands.h"
+#include "shell/icalendar_commands.h"
 #include "shell/messages.h"
 #include "shell/profile.h"
 #include "ui/dialog_commands.h"
@@ -16,6 +17,9 @@
 
 namespace kestal {
 
+// The box of the Events menu's commands when nothing is waiting.
+constexpr std::string_view kNoEventsWaitingText = "No events waiting";
+constexpr std::string_view kEventCheckCaption = "Event Check";
 
 // The distances the layout keeps, measured once when the window is made.
 struct MainLayout {
@@ -50,6 +54,7 @@ public:
     void setUndeleteButtonEnabled(bool enabled) override;
     void setEventsMenuEnabled(bool enabled) override;
     void setWaitingItemsEnabled(bool enabled) override;
+    void showLoadedInPart(bool inPart) override;
 
 private:
     uint32_t procedure(WindowObject& self, const Message& message);
@@ -62,7 +67,11 @@ private:
     void onActivated();
     void onDescriptionChanged();
     void onOwnerChanged();
+    // "~Show todays events" (dayOnly 1) and "Check for all ~waiting events" (dayOnly 0).
+    void onCheckEvents(int dayOnly);
     void onCloseRequest();
+    void onEndSignal(int signal);
+    bool keepForRecovery();
     void onExit();
     void onSwitchDosMode();
     void onViewSavedEvents();
@@ -76,6 +85,7 @@ private:
     const MessageCatalogue& m_catalogue;
     FileCommandUser& m_user;
     FileCommands m_commands;
+    ICalendarCommands m_icalendar;
     WindowObject m_frame;
     DialogCommands m_dialogCommands;
     MainLayout m_layout;

@@ -54,6 +54,8 @@ constexpr int kSaveWindowPositionItem = 2032;
 constexpr int kHelpContentsItem = 2034;
 constexpr int kOnlineManualItem = 2035;
 constexpr int kProductInformationItem = 2037;
+constexpr int kICalendarExportItem = 2038;
+constexpr int kImportICalendarItem = 2039;
 }  // namespace main_ids
 
 }  // namespace kestal

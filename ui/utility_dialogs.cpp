@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/date_calculator.h"
+#include "core/dates.h"
 #include "core/statistics.h"
 #include "core/text_field.h"
 #include "resources/utility_templates.h"
@@ -67,13 +68,19 @@ void DateCalculatorDialog::fill() {
 
 bool DateCalculatorDialog::onCalculate() {
     const bool dayFirst = m_state.dateFormat.dayFirst();
-    // A date from its visible fields, or nothing when a part is 0.
+    // A date from its visible fields, or nothing when a part is 0, or when the calendar has no
+    // such day (30 February, month 13): then the focus goes to the part to correct.
     const auto readDate = [&](int dayFirstDay, int dayFirstMonth, int monthFirstMonth, int monthFirstDay,
                               int yearField) -> std::optional<Date> {
-        const Date date{storedEntryNumber(m_form.text(dayFirst ? dayFirstDay : monthFirstDay)),
-                        storedEntryNumber(m_form.text(dayFirst ? dayFirstMonth : monthFirstMonth)),
+        const int dayId = dayFirst ? dayFirstDay : monthFirstDay;
+        const int monthId = dayFirst ? dayFirstMonth : monthFirstMonth;
+        const Date date{storedEntryNumber(m_form.text(dayId)), storedEntryNumber(m_form.text(monthId)),
                         storedEntryNumber(m_form.text(yearField))};
         if (date.day == 0 || date.month == 0 || date.year == 0) {
+            return std::nullopt;
+        }
+        if (!isCalendarDate(date)) {
+            m_form.setFocus(date.month < 1 || date.month > 12 ? monthId : dayId);
             return std::nullopt;
         }
         return date;

@@ -14,7 +14,7 @@ WindowRect rectOf(const WindowObject& w) {
 }  // namespace
 
 WindowObject WindowForm::handle(int id, std::string_view kind) const {
-    return control(m_dialog, id, kind);
+    return id == kSelf ? m_dialog : control(m_dialog, id, kind);
 }
 
 std::string WindowForm::text(int id) const {
@@ -53,16 +53,22 @@ void WindowForm::setFocus(int id) {
     kestal::setFocus(handle(id, "Entry Field"));
 }
 
+void WindowForm::setColours(int id, int32_t foreground, int32_t background) {
+    const WindowObject target = handle(id, "Push Button");
+    setColour(target, kForeground, foreground);
+    setColour(target, kBackground, background);
+}
+
 void WindowForm::alarm() {
     kestal::alarm(1);
 }
 
 WindowRect WindowForm::geometry(int id) const {
-    return id == kSelf ? rectOf(m_dialog) : rectOf(handle(id, "Bitmap"));
+    return rectOf(handle(id, "Bitmap"));
 }
 
 void WindowForm::move(int id, int x, int y) {
-    const WindowObject target = id == kSelf ? m_dialog : handle(id, "Bitmap");
+    const WindowObject target = handle(id, "Bitmap");
     setProperty(target, kX, static_cast<int16_t>(x));
     setProperty(target, kY, static_cast<int16_t>(y));
 }

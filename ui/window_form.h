@@ -1,7 +1,8 @@
 // The dialogs of this folder in real windows: a DialogForm over a loaded dialog's WindowObject,
 // and the window procedure that hands a dialog's messages to its behaviour class (fill on
-// loading, buttons and check marks on clicks, texts on changes). Escape and the window's close
-// command reach no behaviour, so the dialogs close only through their own buttons.
+// loading, buttons and check marks on clicks, texts on changes). Escape arrives as command 2,
+// which no dialog's buttons use, and the window's close command reaches only a behaviour that
+// asks for it, so most dialogs close only through their own buttons.
 #pragma once
 
 #include <string>
@@ -25,6 +26,7 @@ public:
     bool visible(int id) const override;
     void setVisible(int id, bool visible) override;
     void setFocus(int id) override;
+    void setColours(int id, int32_t foreground, int32_t background) override;
     void alarm() override;
     WindowRect geometry(int id) const override;
     void move(int id, int x, int y) override;
@@ -38,7 +40,8 @@ private:
 };
 
 // The procedure of a dialog whose behaviour has fill() and onButton(id), and optionally
-// onTextChanged(id) for its entry fields.
+// onTextChanged(id) for its entry fields, onClose() for the window's close command and
+// onShown() for each time the dialog is shown.
 template <typename Behaviour>
 WindowProcedure dialogProcedure(Behaviour& behaviour) {
     return [&behaviour](WindowObject& self, const Message& message) -> uint32_t {
@@ -50,6 +53,16 @@ WindowProcedure dialogProcedure(Behaviour& behaviour) {
                 behaviour.onButton(paramLow(message.mp1));
                 return 0;
             case WM_CLOSE:
+                if constexpr (requires { behaviour.onClose(); }) {
+                    behaviour.onClose();
+                }
+                return 0;
+            case WM_SHOW:
+                if constexpr (requires { behaviour.onShown(); }) {
+                    if (message.mp1 != 0) {
+                        behaviour.onShown();
+                    }
+                }
                 return 0;
             case WM_CONTROL: {
                 if (!enterNotification(message.mp1)) {

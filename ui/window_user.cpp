@@ -49,9 +49,13 @@ const WindowObject* WindowUser::liveOwner() const {
 }
 
 Answer WindowUser::showBox(const BoxDescription& box) {
+    return showReport(box, {});
+}
+
+Answer WindowUser::showReport(const BoxDescription& box, std::string_view report) {
     const BoxStyle style{iconOf(box.style.icon), buttonsOf(box.style.buttons), box.style.defaultButton,
                          box.style.helpButton, box.style.helpPanel};
-    return Answer(showMessageBox(liveOwner(), box.text, box.caption, style, box.id));
+    return Answer(showMessageBox(liveOwner(), box.text, box.caption, style, box.id, box.detail, report));
 }
 
 std::optional<std::string> WindowUser::chooseOpenFile(const FileDialogRequest& request) {

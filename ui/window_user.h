@@ -16,6 +16,7 @@ public:
     Answer showBox(const BoxDescription& box) override;
     std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) override;
     std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) override;
+    Answer showReport(const BoxDescription& box, std::string_view report) override;
 
 private:
     const WindowObject* liveOwner() const;

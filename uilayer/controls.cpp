@@ -72,7 +72,7 @@ QWidget* makeButton(const res::ControlTemplate& c, QWidget* parent, QButtonGroup
         }
         default: {
             auto* push = new QPushButton(text, parent);
-            push->setAutoDefault(false);
+            push->setAutoDefault(c.style & st::kEnterPresses);
             push->setDefault(c.style & st::kDefault);
             button = push;
         }
@@ -177,19 +177,20 @@ QWidget* makeStatic(const res::ControlTemplate& c, QWidget* parent) {
     }
 }
 
-void applyColour(QWidget* widget, QPalette::ColorRole role, int32_t rgb) {
+}  // namespace
+
+void applyColour(QWidget* widget, int which, int32_t rgb) {
     QPalette palette = widget->palette();
     const QColor colour = QColor::fromRgb(QRgb(uint32_t(rgb)));
-    palette.setColor(role, colour);
-    if (role == QPalette::Window) {
-        palette.setColor(QPalette::Base, colour);
-    } else {
-        palette.setColor(QPalette::Text, colour);
+    const bool foreground = which == kForeground;
+    palette.setColor(foreground ? QPalette::WindowText : QPalette::Window, colour);
+    palette.setColor(foreground ? QPalette::Text : QPalette::Base, colour);
+    // A push button draws its face and its text with roles of its own.
+    if (qobject_cast<QPushButton*>(widget)) {
+        palette.setColor(foreground ? QPalette::ButtonText : QPalette::Button, colour);
     }
     widget->setPalette(palette);
 }
-
-}  // namespace
 
 std::string describedKind(const WidgetEntry& entry) {
     switch (entry.role) {
@@ -306,10 +307,10 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
             widget->setFont(fontFromName(c.font));
         }
         if (c.foreground != res::kNoColour) {
-            applyColour(widget, QPalette::WindowText, c.foreground);
+            applyColour(widget, kForeground, c.foreground);
         }
         if (c.background != res::kNoColour) {
-            applyColour(widget, QPalette::Window, c.background);
+            applyColour(widget, kBackground, c.background);
         }
         Rect r = toPixels({c.x, c.y, c.cx, c.cy}, box);
         if (c.cx == 0 && c.cy == 0) {  // an image control takes the size of its image
@@ -321,6 +322,10 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
         }
         if (c.cls == ControlClass::EntryField) {  // the field's frame lies around its text, as a margin
             r = {r.x - 2, r.y - 1, r.width + 4, r.height + 2};
+        }
+        if (c.cls == ControlClass::ComboBox) {  // the rectangle holds the dropped list; the box is at its top
+            const int boxHeight = std::min(r.height, widget->sizeHint().height());
+            r = {r.x, r.y + r.height - boxHeight, r.width, boxHeight};
         }
         widget->setGeometry(r.x, topFromBottom(r.y, r.height, parentHeight), r.width, r.height);
         widget->setFocusPolicy((c.style & st::kTabStop)                                           ? Qt::StrongFocus
@@ -336,6 +341,9 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
         entry.text = std::string(c.text);
         entry.owner = owner;
         entry.hasBackground = c.background != res::kNoColour;
+        if (entry.hasBackground) {
+            widget->setAutoFillBackground(true);  // a control's own background is painted
+        }
         entry.order = int(&c - tmpl.controls.data());
         registerWidget(widget, entry);
         if (waitingLabel) {

@@ -3,13 +3,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QTextBrowser>
 #include <memory>
 
-#include "core/atomic_file.h"
 #include "resources/resources.h"
 #include "uilayer/help_library.h"
 #include "uilayer/registry.h"
@@ -86,11 +86,13 @@ std::unique_ptr<HelpWindow>& instance() {
 }  // namespace
 
 bool createHelpInstance(const std::string& libraryPath, int helpTable) {
-    std::string text;
-    if (!readWholeFile(libraryPath, text)) {
+    QFile file(QFile::decodeName(QByteArray::fromStdString(libraryPath)));
+    if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    std::vector<HelpPanel> panels = parseHelpLibrary(text);
+    const QByteArray bytes = file.readAll();
+    std::vector<HelpPanel> panels =
+        parseHelpLibrary(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
     if (panels.empty()) {
         return false;
     }

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <vector>
@@ -54,6 +56,28 @@ QMessageBox::Icon qtIcon(BoxIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A read-only field under the box's text, wide and tall enough for a report of many lines,
+// which scrolls for more. The box's own grid has the text in row 0 and the buttons last.
+void addReportField(QMessageBox& box, std::string_view report) {
+    auto* field = new QPlainTextEdit(QString::fromUtf8(report.data(), qsizetype(report.size())), &box);
+    field->setObjectName("kestalBoxDetails");
+    field->setReadOnly(true);
+    field->setLineWrapMode(QPlainTextEdit::NoWrap);
+    field->setMinimumSize(field->fontMetrics().averageCharWidth() * 90, field->fontMetrics().lineSpacing() * 16);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int buttonsRow = grid->rowCount() - 1;
+        QLayoutItem* buttons = grid->itemAtPosition(buttonsRow, 0) ? grid->itemAtPosition(buttonsRow, 0)
+                                                                   : grid->itemAtPosition(buttonsRow, 1);
+        if (buttons) {
+            grid->removeItem(buttons);
+        }
+        grid->addWidget(field, buttonsRow, 0, 1, grid->columnCount());
+        if (buttons) {
+            grid->addItem(buttons, buttonsRow + 1, 0, 1, grid->columnCount());
+        }
+    }
+}
+
 QWidget* ownerWidget(const WindowObject* owner) {
     return owner ? widgetOf(owner->clientWindow) : nullptr;
 }
@@ -61,11 +85,14 @@ QWidget* ownerWidget(const WindowObject* owner) {
 }  // namespace
 
 int showMessageBox(const WindowObject* owner, std::string_view text, std::string_view caption, const BoxStyle& style,
-                   int boxId) {
+                   int boxId, std::string_view detail, std::string_view report) {
     QMessageBox box(qtIcon(style.icon), QString::fromUtf8(caption.data(), qsizetype(caption.size())),
                     QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::NoButton, ownerWidget(owner));
     box.setWindowModality(Qt::ApplicationModal);
     box.setProperty("kestalBoxId", boxId);
+    if (!detail.empty()) {
+        box.setInformativeText(QString::fromUtf8(detail.data(), qsizetype(detail.size())));
+    }
     const std::vector<ButtonSpec> specs = buttonsOf(style.buttons);
     std::vector<std::pair<QAbstractButton*, int>> answers;
     for (size_t i = 0; i < specs.size(); ++i) {
@@ -77,6 +104,9 @@ int showMessageBox(const WindowObject* owner, std::string_view text, std::string
         }
     }
     box.setEscapeButton(answers.size() == 1 ? answers.front().first : nullptr);
+    if (!report.empty()) {
+        addReportField(box, report);
+    }
     if (style.helpButton) {
         QPushButton* help = box.addButton(QMessageBox::Help);
         help->setProperty("kestalBoxButton", 8);

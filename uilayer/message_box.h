@@ -29,8 +29,10 @@ constexpr int kAnswerNo = 7;
 // Shows the box (movable, modal to the application) and returns the button pressed; closing
 // the box answers Cancel, or the only button. boxId keys the box's help in the help table
 // (a numbered message's number); its Help button shows that panel and leaves the box open.
+// A detail, when given, stands below the text (which file and why); a report, when given, is
+// shown below them in a read-only field that scrolls (what an import did and did not take).
 int showMessageBox(const WindowObject* owner, std::string_view text, std::string_view caption, const BoxStyle& style,
-                   int boxId = 0);
+                   int boxId = 0, std::string_view detail = {}, std::string_view report = {});
 
 struct FileDialogText {
     std::string title;

@@ -150,7 +150,8 @@ void resizeClient(QWidget* w) {
     if (!frame || !frame->centralWidget()) {
         return;
     }
-    const int menuHeight = frame->menuBar() ? frame->menuBar()->sizeHint().height() : 0;
+    // menuWidget(), not menuBar(): the latter would give a frame without a menu an empty one.
+    const int menuHeight = frame->menuWidget() ? frame->menuWidget()->sizeHint().height() : 0;
     frame->centralWidget()->resize(frame->width(), frame->height() - menuHeight);
     keepChildrenAtBottom(frame->centralWidget());
 }
@@ -332,14 +333,7 @@ void setColour(const WindowObject& handle, int which, int32_t rgb) {
         w->setPalette(QPalette());
         return;
     }
-    QPalette palette = w->palette();
-    const QColor colour = QColor::fromRgb(QRgb(uint32_t(rgb)));
-    const QPalette::ColorRole roles[2] = {which == kForeground ? QPalette::WindowText : QPalette::Window,
-                                          which == kForeground ? QPalette::Text : QPalette::Base};
-    for (QPalette::ColorRole role : roles) {
-        palette.setColor(role, colour);
-    }
-    w->setPalette(palette);
+    ui_detail::applyColour(w, which, rgb);
     w->setAutoFillBackground(which == kBackground || w->autoFillBackground());
 }
 

@@ -29,6 +29,7 @@ struct WidgetEntry {
     WindowObject* owner = nullptr;  // the top-level object whose procedure hears the notifications
     bool hasBackground = false;
     int order = 0;  // the control's place in its template
+    int id = 0;     // the template identifier, as setWidgetId gives it
 };
 
 inline WidgetEntry entryWithRole(WidgetRole role, WindowObject* owner = nullptr) {
@@ -75,6 +76,10 @@ void layOutTopLevel(TopLevel& top, const res::DialogTemplate& tmpl, WindowObject
 // dialog units in the font's character box.
 void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObject* owner, const CharBox& box,
                     int parentHeight);
+
+// Gives a widget a foreground (kForeground) or background (kBackground) colour, as a
+// red-green-blue value: its text or window roles, and those a push button's face is drawn with.
+void applyColour(QWidget* widget, int which, int32_t rgb);
 
 // Sends a message to the object's procedure, or to defaultProcedure when it has none.
 uint32_t deliver(WindowObject& object, const Message& message);

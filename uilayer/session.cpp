@@ -1,9 +1,15 @@
 // The UI layer's start and end.
 #include "uilayer/session.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QPointer>
 #include <QSessionManager>
+#include <QSocketNotifier>
+#include <array>
+#include <csignal>
 
 #include "uilayer/help.h"
 #include "uilayer/registry.h"
@@ -13,6 +19,30 @@ namespace kestal {
 namespace {
 std::string g_title;
 int g_exitCode = 0;
+
+constexpr std::array kEndSignals{SIGTERM, SIGHUP, SIGINT};
+
+// A signal handler may do almost nothing: it writes the signal's number into a pipe, and the
+// event loop, watching the pipe's other end, runs the program's handler.
+int g_signalPipe[2] = {-1, -1};
+std::function<void(int)> g_endHandler;
+QSocketNotifier* g_signalNotifier = nullptr;
+
+void writeSignal(int signal) {
+    const int saved = errno;
+    const unsigned char number = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &number, 1);
+    errno = saved;
+}
+
+void readSignals() {
+    unsigned char number = 0;
+    while (::read(g_signalPipe[0], &number, 1) == 1) {
+        if (g_endHandler) {
+            g_endHandler(number);
+        }
+    }
+}
 }  // namespace
 
 void resetQuitRequest();
@@ -61,6 +91,35 @@ int exitCode() {
 }
 void cancelQuit() {
     resetQuitRequest();
+}
+
+void onEndSignal(std::function<void(int)> handler) {
+    g_endHandler = std::move(handler);
+    if (!g_endHandler) {
+        for (const int signal : kEndSignals) {
+            std::signal(signal, SIG_DFL);
+        }
+        return;
+    }
+    if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        return;
+    }
+    if (g_signalNotifier == nullptr) {
+        g_signalNotifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
+        QObject::connect(g_signalNotifier, &QSocketNotifier::activated, [] { readSignals(); });
+    }
+    struct sigaction action {};
+    action.sa_handler = writeSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : kEndSignals) {
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+void endAtOnce(int exitCode) {
+    postQuit(exitCode);
+    QCoreApplication::exit(exitCode);
 }
 
 }  // namespace kestal

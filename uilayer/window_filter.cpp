@@ -1,8 +1,8 @@
 // What every loaded frame or dialog gets from the layer: close requests and activation reach its
 // procedure, the focus comes back after activation, children keep their distance from the
 // lower edge when it is resized, F1 asks for help, the accelerator table turns keys into
-// commands, and the frame's client gets dialog-style keys (mnemonics, Tab and Backtab, arrows
-// within a group, Enter to the default button).
+// commands, and the frame's client gets dialog-style keys (mnemonics, with or without Alt, Tab
+// and Backtab, arrows within a group, Enter to the focused or the default button).
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <algorithm>
+#include <vector>
 
 #include "uilayer/registry.h"
 
@@ -134,21 +136,71 @@ QChar mnemonicOf(const std::string& text) {
     return tilde == std::string::npos || tilde + 1 >= text.size() ? QChar() : QChar(text[tilde + 1]).toLower();
 }
 
+// The character of a key in lower case, also for Alt and a letter, which carries no text on some
+// platforms; none for keys without one.
+QChar keyLetter(const QKeyEvent* key) {
+    const QString text = key->text();
+    if (text.size() == 1 && text[0].isPrint()) {
+        return text[0].toLower();
+    }
+    if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z) {
+        return QChar(char16_t(u'a' + (key->key() - Qt::Key_A)));
+    }
+    return {};
+}
+
+// The frame's controls whose mnemonic is the letter, in template order.
+std::vector<QWidget*> mnemonicOwners(const TopLevel& top, QChar letter) {
+    std::vector<QWidget*> owners;
+    for (QWidget* child : controlsOf(top)) {
+        if (mnemonicOf(entryOf(handleOf(child))->text) == letter) {
+            owners.push_back(child);
+        }
+    }
+    return owners;
+}
+
+// A letter that one control has as its mnemonic gives it the focus and presses it, when it is
+// enabled. A letter that several controls share presses none of them: it moves the focus to the
+// next enabled one after the focused control, around the end, and Enter or Space then presses
+// it. So a key never presses one button or another depending on which of them are enabled.
+// False when no control with the letter is enabled.
+bool takeMnemonic(const TopLevel& top, QWidget* focus, QChar letter) {
+    const std::vector<QWidget*> owners = mnemonicOwners(top, letter);
+    if (owners.empty()) {
+        return false;
+    }
+    if (owners.size() == 1) {
+        QWidget* child = owners.front();
+        if (!child->isEnabled()) {
+            return false;
+        }
+        child->setFocus(Qt::ShortcutFocusReason);
+        if (auto* button = qobject_cast<QAbstractButton*>(child)) {
+            button->click();
+        }
+        return true;
+    }
+    const auto at = std::find(owners.begin(), owners.end(), focus);
+    const size_t start = at == owners.end() ? owners.size() - 1 : size_t(at - owners.begin());
+    for (size_t step = 1; step <= owners.size(); ++step) {
+        QWidget* next = owners[(start + step) % owners.size()];
+        if (next->isEnabled()) {
+            next->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool handleFrameKey(const TopLevel& top, QWidget* focus, QKeyEvent* key) {
     const bool press = key->type() == QEvent::KeyPress;
-    const QString text = key->text();
-    if (press && text.size() == 1 && text[0].isPrint() && !(key->modifiers() & Qt::ControlModifier) &&
-        !takesKeys(focus)) {
-        for (QWidget* child : controlsOf(top)) {
-            const WidgetEntry* entry = entryOf(handleOf(child));
-            if (mnemonicOf(entry->text) == text[0].toLower() && child->isEnabled()) {
-                child->setFocus(Qt::ShortcutFocusReason);
-                if (auto* button = qobject_cast<QAbstractButton*>(child)) {
-                    button->click();
-                }
-                return true;
-            }
-        }
+    const QChar letter = keyLetter(key);
+    // With Alt the letter is a mnemonic also where a field or list would take it as typing.
+    const bool alt = key->modifiers() & Qt::AltModifier;
+    if (press && !letter.isNull() && !(key->modifiers() & Qt::ControlModifier) && (alt || !takesKeys(focus)) &&
+        takeMnemonic(top, focus, letter)) {
+        return true;
     }
     const bool entry = qobject_cast<QLineEdit*>(focus) != nullptr;
     switch (key->key()) {
@@ -175,12 +227,16 @@ bool handleFrameKey(const TopLevel& top, QWidget* focus, QKeyEvent* key) {
                 return false;
             }
             if (press) {
+                // A focused push button takes Enter itself; elsewhere the default button does.
+                QPushButton* target = qobject_cast<QPushButton*>(focus);
                 for (QWidget* child : controlsOf(top)) {
                     auto* push = qobject_cast<QPushButton*>(child);
-                    if (push && push->isDefault()) {
-                        push->click();
-                        break;
+                    if (!target && push && push->isDefault()) {
+                        target = push;
                     }
+                }
+                if (target) {
+                    target->click();
                 }
             }
             return true;
@@ -291,6 +347,14 @@ private:
             } else if (key->type() == QEvent::KeyPress) {
                 deliver(*top->object, {WM_COMMAND, uint32_t(a->command), 0});
             }
+            return true;
+        }
+        // Alt and a control's mnemonic letter are the frame's own, not a shortcut of Qt's: the
+        // key press is to come through to the mnemonic rule below.
+        if (key->type() == QEvent::ShortcutOverride && top->object->kind() == "Frame" &&
+            (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) == Qt::AltModifier &&
+            !keyLetter(key).isNull() && !mnemonicOwners(*top, keyLetter(key)).empty()) {
+            key->accept();
             return true;
         }
         // The menu bar holds the focus while its menus are worked from the keyboard; the arrows

@@ -49,6 +49,13 @@ std::unordered_map<WindowHandle, WidgetEntry>& registry() {
     static std::unordered_map<WindowHandle, WidgetEntry> entries;
     return entries;
 }
+// The handle of each registered widget. Looking a control up asks every child of a window for
+// its handle and identifier; Qt's named properties would search the class's property table
+// each time, which made a look-up in a dialog of 60 controls cost about 10 us.
+std::unordered_map<const QWidget*, WindowHandle>& handles() {
+    static std::unordered_map<const QWidget*, WindowHandle> byWidget;
+    return byWidget;
+}
 std::map<const WindowObject*, TopLevel>& topLevels() {
     static std::map<const WindowObject*, TopLevel> windows;
     return windows;
@@ -89,6 +96,21 @@ std::span<const res::Accelerator> acceleratorsOf(int module, int id) {
 int g_depth = 0;
 bool g_quitPending = false;
 WindowObject* g_mainWindow = nullptr;
+
+// The window manager's decorations of a frame. A frame owned by another window is that window's
+// transient (a dialog to the window manager), so that it stays above its owner.
+Qt::WindowFlags frameFlags(uint32_t style, bool owned) {
+    Qt::WindowFlags flags = (owned ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint;
+    if (style & res::frame::kTitleBar)
+        flags |= Qt::WindowTitleHint;
+    if (style & res::frame::kSystemMenu)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & res::frame::kMinimizeButton)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (style & res::frame::kMaximizeButton)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
 
 void setKind(WindowObject& object, std::string_view kind) {
     std::memset(object.kindName, 0, sizeof object.kindName);
@@ -132,8 +154,12 @@ WindowHandle registerWidget(QWidget* widget, const WidgetEntry& entry) {
     WidgetEntry& stored = registry()[handle];
     stored = entry;
     stored.widget = widget;
-    widget->setProperty("kestalHandle", handle);
-    QObject::connect(widget, &QObject::destroyed, [handle] { registry().erase(handle); });
+    stored.id = widget->property("kestalId").toInt();
+    handles()[widget] = handle;
+    QObject::connect(widget, &QObject::destroyed, [handle, widget] {
+        registry().erase(handle);
+        handles().erase(widget);
+    });
     return handle;
 }
 WidgetEntry* entryOf(WindowHandle handle) {
@@ -145,13 +171,20 @@ QWidget* widgetOf(WindowHandle handle) {
     return entry ? entry->widget.data() : nullptr;
 }
 WindowHandle handleOf(const QWidget* widget) {
-    return widget ? widget->property("kestalHandle").toUInt() : 0;
+    const auto it = handles().find(widget);
+    return it == handles().end() ? 0 : it->second;
 }
 int widgetId(const QWidget* widget) {
+    if (const WidgetEntry* entry = entryOf(handleOf(widget))) {
+        return entry->id;
+    }
     return widget ? widget->property("kestalId").toInt() : 0;
 }
 void setWidgetId(QWidget* widget, int id) {
     widget->setProperty("kestalId", id);
+    if (WidgetEntry* entry = entryOf(handleOf(widget))) {
+        entry->id = id;
+    }
 }
 
 TopLevel* topLevelOf(const WindowObject* object) {
@@ -290,8 +323,16 @@ int loadWindow(WindowObject& object, const WindowObject& owner) {
     top.object = &object;
     if (object.kind() == "Frame") {
         auto* frame = new QMainWindow(ownerWidget);
-        frame->setWindowFlag(Qt::Window);
+        frame->setWindowFlags(frameFlags(tmpl->frameStyle, ownerWidget != nullptr));
+        // A frame owned by another window runs modally over it, as the dialogs do.
+        if (ownerWidget) {
+            frame->setWindowModality(Qt::ApplicationModal);
+        }
         auto* client = new QWidget;
+        if (!tmpl->clientClass.empty()) {
+            client->setObjectName(QString::fromUtf8(tmpl->clientClass.data(), qsizetype(tmpl->clientClass.size())));
+            client->setAutoFillBackground(true);
+        }
         frame->setCentralWidget(client);
         top.frame = frame;
         top.client = client;
@@ -335,7 +376,10 @@ int processWindow(WindowObject& object) {
     top->frame->show();
     top->frame->raise();
     top->frame->activateWindow();
-    if (top->firstFocus) {
+    // A control the window's procedure gave the focus while it was loaded keeps it.
+    if (QWidget* chosen = top->frame->focusWidget(); chosen && chosen != top->frame) {
+        chosen->setFocus(Qt::OtherFocusReason);
+    } else if (top->firstFocus) {
         top->firstFocus->setFocus(Qt::OtherFocusReason);
     }
     QEventLoop loop;

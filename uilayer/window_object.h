@@ -121,7 +121,8 @@ WindowObject describeWindow(WindowHandle window);
 void prepareWindow(WindowObject& object, int templateId, std::string_view kind, WindowProcedure procedure,
                    int resourceModule = 0);
 // Creates the window from its template, owned by owner's client; 1 on success, 0 when a quit
-// request is pending or the template cannot be loaded (runtime error 3).
+// request is pending or the template cannot be loaded (runtime error 3). A frame with an owner
+// other than the desktop runs modally over it, as a dialog does.
 int loadWindow(WindowObject& object, const WindowObject& owner);
 // Shows, activates and runs the window modally until dismissed; its dismiss result.
 int processWindow(WindowObject& object);

@@ -68,6 +68,8 @@ check "no FILE, no Data Location" 2 "" "$(usage "kestal-cli agenda" "names no Da
 check "iCalendar export" 0 "" "" -- "$cli" export ics demo.CAL demo.ics
 grep -q '^BEGIN:VEVENT' demo.ics || { echo "FAIL: export ics wrote no events"; failed=1; }
 check "iCalendar usage error" 2 "" "$(usage "kestal-cli export" "OUT is missing")" -- "$cli" export ics
+check "iCalendar import" 0 " events imported, 0 skipped\.\n$" "" -- "$cli" import ics demo.ics back.CAL
+check "iCalendar import's usage error" 2 "" "$(usage "kestal-cli import" "FILE.ics is missing")" -- "$cli" import ics
 
 # Output beyond the 16 KB that kestal-cli holds at a time arrives whole, to a file or a pipe:
 # an empty TEXT finds all 500 events, about 17 KB of lines.
@@ -87,8 +89,10 @@ grep -q '^BEGIN:VEVENT' named.ics || { echo "FAIL: export ics of the Data Locati
 
 # Without its helper program kestal-cli still runs, and says what is missing.
 mkdir alone && cp "$cli" alone/
-check "helper missing" 5 "" "^kestal-cli: cannot start [^\n]*kestal-icalendar: No such file or directory\n$" -- \
+check "helper missing" 7 "" "^kestal-cli: cannot start [^\n]*kestal-icalendar: No such file or directory\n$" -- \
     alone/kestal-cli export ics demo.CAL x.ics
+check "helper missing for the import" 7 "" "^kestal-cli: cannot start [^\n]*kestal-icalendar: " -- \
+    alone/kestal-cli import ics demo.ics x.CAL
 check "others without the helper" 0 "^[0-9]" "" -- alone/kestal-cli list demo.CAL
 
 if [ -n "$kestal" ]; then

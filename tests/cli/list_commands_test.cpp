@@ -12,6 +12,8 @@
 #include "cli/icalendar_commands.h"
 #include "core/event_file.h"
 #include "core/text_field.h"
+#include "shell/sample_database.h"
+#include "tests/cli/command_fixture.h"
 #include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,7 +22,7 @@ namespace {
 
 using test::EventBuilder;
 
-class ListCommands : public testing::Test {
+class ListCommands : public test::CommandFixture {
 protected:
     void SetUp() override {
         // The profile lives in the test's own folder.
@@ -45,15 +47,6 @@ protected:
         return path;
     }
 
-    int run(int (*command)(Context&, Arguments&), std::vector<std::string> args) {
-        m_out.str("");
-        m_err.str("");
-        m_args = std::move(args);
-        Context context{DateFormat{0, '-'}, m_clock, m_out, m_err};
-        Arguments arguments(std::vector<std::string_view>(m_args.begin(), m_args.end()));
-        return command(context, arguments);
-    }
-
     std::string file(std::string_view name) const { return m_dir.file(name); }
     std::string text(std::string_view name) const {
         const std::vector<uint8_t> b = test::readBytes(m_dir.file(name));
@@ -71,10 +64,6 @@ protected:
     }
 
     test::TempDir m_dir;
-    FixedClock m_clock{Date{10, 3, 1997}};
-    TextOutput m_out;
-    TextOutput m_err;
-    std::vector<std::string> m_args;
 };
 
 TEST_F(ListCommands, DatecalcPrintsTheFourResults) {
@@ -121,17 +110,57 @@ TEST_F(ListCommands, SortSavesTheSortedListAndPrintsIt) {
     EXPECT_EQ(descriptions(path), (std::vector<std::string>{"special", "20 May", "10 May"}));
 }
 
-TEST_F(ListCommands, SortAndExpireLeaveAFileThatDidNotLoadAlone) {
-    test::writeBytes(file("broken.CAL"), bytes("U\x0a"
-                                               "5|short"));
-    for (auto command : {runSort, runExpire}) {
-        EXPECT_EQ(run(command, {file("broken.CAL")}), kExitLoadFailed);
-        EXPECT_EQ(text("broken.CAL"),
-                  "U\x0a"
-                  "5|short");
+TEST_F(ListCommands, NoCommandSavesOverAFileThatDidNotLoadWhole) {
+    auto whole = std::make_unique<EventDatabase>();
+    makeSampleDatabase(*whole, 20, Date{10, 3, 1997}, 3);
+    ASSERT_TRUE(saveDatabase(file("whole.CAL"), *whole, kCurrentFileVersion));
+    const std::vector<uint8_t> good = test::readBytes(file("whole.CAL"));
+    std::vector<uint8_t> programMarker = good;
+    programMarker[programMarker.size() - 1 - 3 * kProgramBlockSize - 3] = 'X';  // the 'U' before "3|"
+    std::vector<uint8_t> trailing = good;
+    trailing.insert(trailing.end(), 5000, 'z');
+    const struct {
+        std::string_view name;
+        std::vector<uint8_t> bytes;
+        std::string_view told;
+    } files[] = {
+        {"cut short", std::vector<uint8_t>(good.begin(), good.begin() + 2000), "it is cut short at byte 2000"},
+        {"program block marker", programMarker, "a section marker is missing or damaged"},
+        {"bytes after the end", trailing, "5000 byte(s) after the end of the event file"},
+    };
+    for (const auto& f : files) {
+        const std::vector<std::vector<std::string>> commands{
+            {"sort"}, {"expire"}, {"convert", file("m.CAL"), "--version", "10"}};
+        for (const auto& command : commands) {
+            SCOPED_TRACE(std::string(f.name) + ", " + command[0]);
+            test::writeBytes(file("m.CAL"), f.bytes);
+            std::vector<std::string> args{file("m.CAL")};
+            args.insert(args.end(), command.begin() + 1, command.end());
+            const auto runner = command[0] == "sort" ? runSort : command[0] == "expire" ? runExpire : runConvert;
+            EXPECT_EQ(run(runner, args), kExitLoadFailed);
+            EXPECT_NE(m_err.str().find(f.told), std::string::npos) << m_err.str();
+            EXPECT_EQ(test::readBytes(file("m.CAL")), f.bytes);
+        }
     }
+    // What a damaged file held can still be written to another file.
+    test::writeBytes(file("m.CAL"), files[1].bytes);
+    EXPECT_EQ(run(runConvert, {file("m.CAL"), file("rescued.CAL"), "--version", "10"}), kExitLoadFailed);
+    EXPECT_EQ(descriptions(file("rescued.CAL")).size(), 20u);
     EXPECT_EQ(run(runExpire, {file("missing.CAL")}), kExitLoadFailed);
     EXPECT_FALSE(std::filesystem::exists(file("missing.CAL")));
+}
+
+TEST_F(ListCommands, AListOfAFileWithBytesAfterItsEndSaysSo) {
+    const std::string path = database("e.CAL", {EventBuilder().date(1, 3, 1997).text("one")});
+    std::vector<uint8_t> bytes = test::readBytes(path);
+    const size_t size = bytes.size();
+    bytes.resize(size + 3 * kMaxEventFileSize, 'z');
+    test::writeBytes(path, bytes);
+    EXPECT_EQ(run(runList, {path}), kExitOk);
+    EXPECT_EQ(m_out.str(), "01-03-1997  one\n");
+    EXPECT_EQ(m_err.str(), path + ": " + std::to_string(3 * kMaxEventFileSize) +
+                               " byte(s) after the end of the event file at byte " + std::to_string(size) +
+                               " were not read\n");
 }
 
 TEST_F(ListCommands, ExpireRemovesPassedEventsAndKeepsThemAsTheProfileSays) {
@@ -169,11 +198,15 @@ TEST_F(ListCommands, ExpireRemovesPassedEventsAndKeepsThemAsTheProfileSays) {
     EXPECT_EQ(run(runExpire, {path, "--date", "14.03.1997"}), kExitUsage);
 }
 
-TEST_F(ListCommands, ExpireReportsASavedEventsFileItCannotOpenOncePerEvent) {
+TEST_F(ListCommands, ExpireKeepsWhatTheSavedEventsFileCouldNotTakeOnStandardErrorWithStatus6) {
     writeProfile("[Kestal]\nSave Removed Data=1\nSave File=" + file("none/old.txt") + "\n");
-    const std::string path = database("e.CAL", {EventBuilder().date(1, 3, 1997), EventBuilder().date(2, 3, 1997)});
-    EXPECT_EQ(run(runExpire, {path}), kExitOk);
-    EXPECT_EQ(m_err.str(), "Error Saving Removed Event!\nError Saving Removed Event!\n");
+    const std::string path =
+        database("e.CAL", {EventBuilder().date(1, 3, 1997).text("one"), EventBuilder().date(2, 3, 1997).text("two")});
+    EXPECT_EQ(run(runExpire, {path}), kExitSavedEventsFailed);
+    EXPECT_EQ(m_err.str(),
+              "Error Saving Removed Event!\n"
+              "01-03-1997,00:00 ,00:00 ,00,1,ON,\"\",\"one\"\n"
+              "02-03-1997,00:00 ,00:00 ,00,1,ON,\"\",\"two\"\n");
     EXPECT_EQ(descriptions(path).size(), 0u);
 }
 

@@ -34,7 +34,7 @@ protected:
 
     Outcome run(int (*command)(cli::Context&, cli::Arguments&), std::vector<std::string_view> args,
                 bool terminal = false) {
-        cli::TextOutput out, err;
+        TextOutput out, err;
         cli::Context context{DateFormat{0, '-'}, m_clock, out, err, terminal};
         cli::Arguments arguments(std::move(args));
         const int status = command(context, arguments);
@@ -89,6 +89,13 @@ TEST_F(ReminderCommands, BadArgumentsAndMissingFiles) {
         {cli::runAgenda, {}, cli::kExitUsage},
         {cli::runAgenda, {file, "--date", "1997-02-30"}, cli::kExitUsage},
         {cli::runAgenda, {file, "--date"}, cli::kExitUsage},
+        {cli::runAgenda, {file, "--date", "-001-01-01"}, cli::kExitUsage},
+        {cli::runAgenda, {file, "--date", "+999-01-01"}, cli::kExitUsage},
+        {cli::runAgenda, {file, "--date", "0000-01-01"}, cli::kExitUsage},
+        {cli::runAgenda, {file, "--date", "32768-01-01"}, cli::kExitUsage},
+        {cli::runAgenda, {file, "--date", "99999-01-01"}, cli::kExitUsage},
+        {cli::runAgenda, {file, "--date", " 997-01-01"}, cli::kExitUsage},
+        {cli::runCalendar, {file, "--date", "-001-01-01"}, cli::kExitUsage},
         {cli::runAgenda, {file, "extra"}, cli::kExitUsage},
         {cli::runAgenda, {missing}, cli::kExitLoadFailed},
         {cli::runCalendar, {file, "--month", "7"}, cli::kExitUsage},
@@ -104,6 +111,57 @@ TEST_F(ReminderCommands, BadArgumentsAndMissingFiles) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err, "");
     }
+}
+
+TEST_F(ReminderCommands, TheFirstAndLastStorableYearsAreDates) {
+    const std::string file = write({yearly(Holiday, 1, 1, 0).text("first"), yearly(Holiday, 31, 12, 0).text("last")});
+    const Outcome first = run(cli::runAgenda, {file, "--date", "0001-01-01", "--today-only"});
+    EXPECT_EQ(first.status, cli::kExitOk);
+    EXPECT_EQ(first.out, "Holiday\nToday:\nfirst\n\n\n");
+    const Outcome last = run(cli::runAgenda, {file, "--date", "9999-12-31", "--today-only"});
+    EXPECT_EQ(last.status, cli::kExitOk);
+    EXPECT_EQ(last.out, "Holiday\nToday:\nlast\n\n\n");
+}
+
+// Dates that a year lacks are never announced, started or marked; the days around them are.
+TEST_F(ReminderCommands, DatesAYearLacksGiveNoEntryAndNoMark) {
+    const std::string file = write({
+        yearly(Birthday, 29, 2, 1980).warning(5).text("leap birthday"),
+        onceOff(Normal, 31, 6, 1999).warning(5).text("31 June"),
+        yearly(Holiday, 29, 2, 0).lasting(5).text("leap holiday"),
+        monthly(Holiday, 31).lasting(3).date(31, 6, 1997).text("month end"),
+    });
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"--date", "1999-02-26"}, "No events waiting\n"},
+        {{"--date", "1999-06-28"}, "No events waiting\n"},
+        {{"--date", "1999-03-01", "--today-only"}, "No events waiting\n"},
+        {{"--date", "1999-03-02", "--today-only"}, "No events waiting\n"},
+        {{"--date", "1997-07-01", "--today-only"}, "No events waiting\n"},
+        {{"--date", "2000-02-26", "--today-only"}, "No events waiting\n"},
+        {{"--date", "2000-03-01", "--today-only"}, "Holiday\nToday:\nleap holiday\n(Duration started: 29-02-2000)\n\n"},
+        {{"--date", "1997-08-01", "--today-only"}, "Holiday\nToday:\nmonth end\n(Duration started: 31-07-1997)\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.args[1]);
+        std::vector<std::string_view> args{file};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome r = run(cli::runAgenda, args);
+        EXPECT_EQ(r.status, cli::kExitOk);
+        EXPECT_EQ(r.out, c.out);
+    }
+    const Outcome march = run(cli::runCalendar, {file, "--month", "3", "--year", "1999"});
+    EXPECT_EQ(march.out,
+              "Calendar for the month of March, 1999:\n"
+              "Sun  Mon  Tue  Wed  Thu  Fri  Sat\n"
+              "       1    2    3    4    5    6\n"
+              "  7    8    9   10   11   12   13\n"
+              " 14   15   16   17   18   19   20\n"
+              " 21   22   23   24   25   26   27\n"
+              " 28   29   30   31*\n");
 }
 
 TEST_F(ReminderCommands, CalendarShowsTheMonthWithItsMarks) {

@@ -34,6 +34,23 @@ TEST(Dates, InvalidDatesAreNotValidated) {
     EXPECT_EQ(dayNumber({0, 3, 1996}), dayNumber({29, 2, 1996}));
 }
 
+TEST(Dates, OnlyDaysOfTheCalendarAreCalendarDates) {
+    struct Case {
+        Date date;
+        bool exists;
+    };
+    const Case cases[] = {
+        {{29, 2, 1996}, true},  {{29, 2, 1997}, false}, {{29, 2, 1900}, false}, {{29, 2, 2000}, true},
+        {{28, 2, 1997}, true},  {{31, 6, 1999}, false}, {{30, 6, 1999}, true},  {{31, 12, 1999}, true},
+        {{32, 1, 1999}, false}, {{0, 1, 1999}, false},  {{-1, 1, 1999}, false}, {{1, 0, 1999}, false},
+        {{1, 13, 1999}, false}, {{31, 1, -5}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.date.day << "." << c.date.month << "." << c.date.year);
+        EXPECT_EQ(isCalendarDate(c.date), c.exists);
+    }
+}
+
 TEST(Dates, MonthsOutsideTheYearCarryIntoIt) {
     EXPECT_EQ(dayNumber({1, 13, 1999}), dayNumber({1, 1, 2000}));
     EXPECT_EQ(dayNumber({5, 0, 2000}), dayNumber({5, 12, 1999}));

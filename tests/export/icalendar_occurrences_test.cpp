@@ -1,9 +1,9 @@
 // An exported calendar read by another calendar implementation (python3-icalendar with
 // python3-dateutil's rrule expansion, run with the system's own /usr/bin/python3) covers the
-// same days over two years as the program's own occurrence engine, for every period. (The
-// engine finds the later days of a multi-day monthly event only in its stored month, and
-// none for weekly and special monthly events; a calendar rule cannot say that, so those
-// events here last one day.)
+// same days over two years as the program's own occurrence engine, for every period, runs of
+// several days and dates that some years lack included. (The engine finds no later days for
+// weekly and special monthly events; a calendar rule cannot say that, so those events here
+// last one day.)
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/wait.h>
@@ -60,6 +60,10 @@ std::unique_ptr<EventTable> everyPeriod() {
         EventBuilder().date(0, 5, 0).period('W').starts(7, 30, 'p').ends(9, 0, 'p').text("weekly at 7:30p"),
         EventBuilder().date(3, 9, 2027).lasting(2).starts(9, 0, 'a').ends(5, 0, 'p').text("two days, 9a to 5p"),
         EventBuilder().date(3, 2, 0).period('S').starts(18, 0, ' ').text("special at 18:00"),
+        EventBuilder().date(12, 2, 2027).period('M').type('H').lasting(3).text("monthly 12th for 3 days"),
+        EventBuilder().date(30, 1, 0).period('M').lasting(3).text("monthly 30th for 3 days"),
+        EventBuilder().date(31, 6, 0).period('M').lasting(2).text("monthly 31st for 2 days"),
+        EventBuilder().date(29, 2, 0).period('Y').type('H').lasting(5).text("yearly 29 February for 5 days"),
     };
     for (int weekday = 1; weekday <= 8; ++weekday) {
         events.push_back(EventBuilder().date(0, weekday, 0).period('W').text("weekly " + std::to_string(weekday)));

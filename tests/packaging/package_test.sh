@@ -41,6 +41,8 @@ for path in /usr/bin/kestal /usr/bin/kestal-cli /usr/libexec/kestal/kestal-icale
     grep -qx "$path" "$work/files.txt" || fail "the package lacks $path"
 done
 if grep -E '^/etc/xdg/autostart' "$work/files.txt"; then fail "the package starts itself for every user"; fi
+module=$(grep -m1 -E '^/usr/lib/([^/]+/)?kestal/kestal-windows\.so$' "$work/files.txt" || true)
+[ -n "$module" ] || fail "the package lacks the windows module under /usr/lib"
 
 echo "== the programs from the root"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
@@ -55,6 +57,29 @@ env -u DISPLAY "$root/usr/bin/kestal" --help | grep -q '^Usage: kestal' || fail 
 # The iCalendar helper is found in the installed layout, not beside kestal-cli.
 "$cli" export ics "$work/demo.CAL" "$work/demo.ics" || fail "kestal-cli export ics"
 grep -q '^BEGIN:VEVENT' "$work/demo.ics" || fail "the iCalendar export holds no events"
+"$cli" import ics "$work/demo.ics" "$work/back.CAL" --dry-run | grep -q ' events imported, ' || fail "kestal-cli import ics"
+# The installed kestal finds its windows module: with a display to use, it gets as far as the
+# windows' own check of its arguments (status 2); without the module it would end with 1.
+status=0
+QT_QPA_PLATFORM=offscreen "$root/usr/bin/kestal" --frob >/dev/null 2>"$work/module.txt" || status=$?
+[ "$status" -eq 2 ] || fail "the installed kestal did not open its windows module: $(cat "$work/module.txt")"
+# The boot start without a display shows the reminders on the terminal.
+mkdir -p "$work/config/kestal"
+printf '[Kestal]\nData Location=%s\n' "$work/demo.CAL" >"$work/config/kestal/kestal.ini"
+"$cli" agenda "$work/demo.CAL" >"$work/agenda.txt"
+[ -s "$work/agenda.txt" ] || fail "the demonstration database has no reminders today"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/kestal" /BF </dev/null >"$work/boot.txt" 2>&1 ||
+    status=$?
+[ "$status" -eq 0 ] || fail "kestal /BF without a display ended with $status: $(cat "$work/boot.txt")"
+grep -qF "$(head -1 "$work/agenda.txt")" "$work/boot.txt" || fail "kestal /BF without a display showed no reminders"
+grep -q '^LastBoot=' "$work/config/kestal/kestal.ini" || fail "kestal /BF did not write LastBoot"
+# The login reminder names the installed kestal.
+"$cli" autostart on >/dev/null || fail "kestal-cli autostart on"
+grep -qx "Exec=$(readlink -f "$root/usr/bin/kestal") /B" "$work/config/autostart/kestal.desktop" ||
+    fail "the autostart entry: $(grep Exec "$work/config/autostart/kestal.desktop")"
+desktop-file-validate "$work/config/autostart/kestal.desktop" || fail "desktop-file-validate of the written entry"
+"$cli" autostart off >/dev/null && [ ! -e "$work/config/autostart/kestal.desktop" ] || fail "kestal-cli autostart off"
 # kestal-cli is small and quick to start: no shared library but (at most) the C library.
 needed=$(readelf -d "$cli" | grep NEEDED | grep -v 'libc\.so\.6' || true)
 [ -z "$needed" ] || fail "kestal-cli needs shared libraries: $needed"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "reminders/calendar_marks.h"
+#include "reminders/occurrence_engine.h"
 #include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -118,8 +119,30 @@ TEST(CalendarMarks, MarksEventsByTheirRules) {
         {"recurring not before its first day", {every10}, 2, 1997, {}},
         {"monthly 31st has no cell in April", {monthly(Normal, 31)}, 4, 1997, {}},
         {"monthly 31st in May", {monthly(Normal, 31)}, 5, 1997, {{31, 1}}},
-        {"monthly run is cut at the month's end", {monthly(Normal, 30).lasting(3)}, 5, 1997, {{30, 1}, {31, 1}}},
-        {"monthly run is not carried into the next month", {monthly(Normal, 30).lasting(3)}, 6, 1997, {{30, 1}}},
+        {"monthly run spills from the month before and is cut at the month's end",
+         {monthly(Normal, 30).lasting(3)},
+         5,
+         1997,
+         {{1, 1}, {2, 1}, {30, 1}, {31, 1}}},
+        {"monthly run is carried into the next month", {monthly(Normal, 30).lasting(3)}, 6, 1997, {{1, 1}, {30, 1}}},
+        {"monthly run of a later stored month",
+         {monthly(Holiday, 12).lasting(3).date(12, 2, 2027)},
+         1,
+         2027,
+         {{12, 1}, {13, 1}, {14, 1}}},
+        {"monthly 31st spills only from a month that has it", {monthly(Holiday, 31).lasting(3)}, 7, 1997, {{31, 1}}},
+        {"monthly 31st spills from July into August",
+         {monthly(Holiday, 31).lasting(3)},
+         8,
+         1997,
+         {{1, 1}, {2, 1}, {31, 1}}},
+        {"29 February starts no run in a common year", {yearly(Holiday, 29, 2, 0).lasting(5)}, 3, 1999, {}},
+        {"29 February starts a run in a leap year",
+         {yearly(Holiday, 29, 2, 0).lasting(5)},
+         3,
+         2000,
+         {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
+        {"a run from 31 June is never marked", {onceOff(Holiday, 31, 6, 1999).lasting(3)}, 7, 1999, {}},
         {"a later event's mark replaces an earlier one",
          {yearly(Holiday, 14, 7, 0).lasting(3), onceOff(Normal, 15, 7, 1997)},
          7,
@@ -156,6 +179,46 @@ TEST(CalendarMarks, MarksEventsByTheirRules) {
         markDays(c.month, c.year, c.today, *events, grid, reporter);
         EXPECT_EQ(marksOf(grid), c.want);
         EXPECT_TRUE(reporter.messages.empty());
+    }
+}
+
+// The calendar colours a run's days by rules of its own, but for these events they must be the
+// days the engine lists when each day is opened: runs of every period over month and year ends,
+// and dates that some years lack.
+TEST(CalendarMarks, MarksTheDaysTheEngineListsForRunsAndMissingDates) {
+    const EventRecord events[] = {
+        monthly(Holiday, 12).lasting(3).date(12, 2, 2027),
+        monthly(Normal, 30).lasting(3),
+        monthly(Holiday, 31).lasting(2),
+        monthly(Normal, 28).lasting(5),
+        monthly(Normal, 29),
+        yearly(Holiday, 29, 2, 0).lasting(5),
+        yearly(Normal, 30, 12, 0).lasting(4),
+        yearly(Normal, 31, 4, 0).lasting(2),
+        yearly(Birthday, 29, 2, 1980),
+        onceOff(Holiday, 31, 6, 2027).lasting(3),
+        onceOff(Normal, 30, 2, 2027),
+        onceOff(Travel, 28, 2, 2028).lasting(3),
+        onceOff(Normal, 30, 12, 2027).lasting(4),
+    };
+    for (const EventRecord& e : events) {
+        SCOPED_TRACE(testing::Message() << e.period << " " << e.day << "." << e.month << "." << e.year << " lasting "
+                                        << e.duration);
+        const auto table = tableOf({e});
+        auto list = std::make_unique<WaitingList>();
+        SilentReporter reporter;
+        for (int year = 2027; year <= 2028; ++year) {
+            for (int month = 1; month <= 12; ++month) {
+                CalendarGrid grid;
+                markDays(month, year, kFarAway, *table, grid, reporter);
+                const std::map<int, int> marks = marksOf(grid);
+                for (int day = 1; day <= daysInMonth(month, year); ++day) {
+                    const Date date{static_cast<int16_t>(day), static_cast<int16_t>(month), static_cast<int16_t>(year)};
+                    const bool listed = findWaitingEvents(1, date, *table, *list, reporter) > 0;
+                    EXPECT_EQ(marks.contains(day), listed) << day << "." << month << "." << year;
+                }
+            }
+        }
     }
 }
 

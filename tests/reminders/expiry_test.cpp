@@ -50,6 +50,13 @@ TEST(Expiry, WhenAnEventLeavesTheTable) {
         {"over a leap day", onceOff(28, 2, 1996, 2), {1, 3, 1996}, false},
         {"over a leap day, the day after", onceOff(28, 2, 1996, 2), {2, 3, 1996}, true},
         {"a common February", onceOff(28, 2, 1997, 2), {2, 3, 1997}, false},
+        // A date the year lacks has no days: the event leaves the day after it, however long it is.
+        {"31 June, on 30 June", onceOff(31, 6, 1999, 3), {30, 6, 1999}, false},
+        {"31 June lasting 3, on 1 July", onceOff(31, 6, 1999, 3), {1, 7, 1999}, true},
+        {"29 February of a common year lasting 5, on 1 March", onceOff(29, 2, 1999, 5), {1, 3, 1999}, true},
+        {"30 February, on 1 March", onceOff(30, 2, 2027, 1), {1, 3, 2027}, true},
+        {"29 February of a leap year lasting 5, on its last day", onceOff(29, 2, 2000, 5), {4, 3, 2000}, false},
+        {"29 February of a leap year lasting 5, two days after", onceOff(29, 2, 2000, 5), {6, 3, 2000}, true},
         {"a weekly event never expires", EventBuilder().date(1, 2, 1990).period('W'), {1, 1, 2000}, false},
         {"a yearly event never expires", EventBuilder().date(1, 2, 1990).period('Y'), {1, 1, 2000}, false},
         {"a recurring event never expires", EventBuilder().date(1, 2, 1990).every(3), {1, 1, 2000}, false},

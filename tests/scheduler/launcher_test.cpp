@@ -188,23 +188,27 @@ TEST_F(LauncherFolder, FailsExactlyWhenTheProgramCannotStart) {
         std::string fileName;
         bool starts;
         bool startsInTerminal;  // a terminal that started counts, whatever the program then does
+        std::string_view why;   // what a failed start says
     };
     const Case cases[] = {
-        {"missing bare name", "no-such-program-here", false, false},
-        {"missing path", m_dir.file("missing"), false, false},
-        {"not executable", notExecutable, false, false},
-        {"a folder", folder, false, false},
-        {"empty name", "", false, false},
-        {"interpreter missing", badInterpreter, false, true},
-        {"found by path", byPath, true, true},
-        {"found on the search path", "kestal_record_args", true, true},
+        {"missing bare name", "no-such-program-here", false, false, "it is not found on the search path"},
+        {"missing path", m_dir.file("missing"), false, false, "it is not found"},
+        {"not executable", notExecutable, false, false, "it is not executable"},
+        {"a folder", folder, false, false, "it is a folder"},
+        {"empty name", "", false, false, "no program file is named"},
+        {"interpreter missing", badInterpreter, false, true, "cannot be started: its interpreter is not found"},
+        {"found by path", byPath, true, true, ""},
+        {"found on the search path", "kestal_record_args", true, true, ""},
     };
     for (const Case& c : cases) {
         for (int16_t runMode = 0; runMode <= 4; ++runMode) {
             SCOPED_TRACE(testing::Message() << c.name << ", run mode " << runMode);
             // The terminal modes look for the program before they start the terminal.
-            EXPECT_EQ(startScheduledProgram(program(c.fileName, "x", runMode), StartVariant::Unattended, m_environment),
-                      runMode >= 3 ? c.startsInTerminal : c.starts);
+            std::string problem;
+            const bool started = startScheduledProgram(program(c.fileName, "x", runMode), StartVariant::Unattended,
+                                                       m_environment, &problem);
+            EXPECT_EQ(started, runMode >= 3 ? c.startsInTerminal : c.starts);
+            EXPECT_EQ(problem, started ? "" : c.why);
             expectNoChildren();
         }
     }
@@ -217,19 +221,21 @@ TEST_F(LauncherFolder, TerminalModesFailWithoutATerminal) {
     environment.terminal = "no-such-terminal";
     for (const int16_t runMode : {3, 4}) {
         SCOPED_TRACE(runMode);
-        EXPECT_FALSE(
-            startScheduledProgram(program("kestal_record_args", "", runMode), StartVariant::Confirmed, environment));
+        std::string problem;
+        EXPECT_FALSE(startScheduledProgram(program("kestal_record_args", "", runMode), StartVariant::Confirmed,
+                                           environment, &problem));
+        EXPECT_EQ(problem, "its run mode needs a terminal emulator, and none was found (no-such-terminal)");
     }
     EXPECT_TRUE(startScheduledProgram(program("kestal_record_args", "", 2), StartVariant::Confirmed, environment));
 }
 
-TEST_F(LauncherFolder, UnknownRunModeStartsNothingAndSucceeds) {
+TEST_F(LauncherFolder, UnknownRunModeStartsNothingAndFails) {
     for (const int16_t runMode : {5, 7, -1, 32767}) {
         SCOPED_TRACE(runMode);
-        EXPECT_TRUE(
-            startScheduledProgram(program("kestal_record_args", "", runMode), StartVariant::Unattended, m_environment));
-        EXPECT_TRUE(startScheduledProgram(program("no-such-program-here", "", runMode), StartVariant::Unattended,
-                                          m_environment));
+        std::string problem;
+        EXPECT_FALSE(startScheduledProgram(program("kestal_record_args", "", runMode), StartVariant::Unattended,
+                                           m_environment, &problem));
+        EXPECT_EQ(problem, "its run mode " + std::to_string(runMode) + " is none of the five known ones (0 to 4)");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(std::filesystem::is_empty(m_records));

@@ -33,18 +33,23 @@ public:
 class FakePrompt final : public ProgramPrompt {
 public:
     explicit FakePrompt(std::vector<std::string>& log) : m_log(log) {}
-    bool confirmStart(int slot, const ProgramRecord&) override {
+    bool confirmStart(int slot, const ProgramRecord&, const ConfirmedStart& startNow) override {
         const bool yes = !answers.empty() && answers.front();
         if (!answers.empty()) {
             answers.pop_front();
         }
         m_log.push_back("ask " + std::to_string(slot) + (yes ? " yes" : " no"));
+        if (yes && startWhileAsking) {
+            startNow();
+            m_log.push_back("question closed");
+        }
         return yes;
     }
     void startFailed(int slot, const ProgramRecord&, StartVariant) override {
         m_log.push_back("failed " + std::to_string(slot));
     }
     std::deque<bool> answers;
+    bool startWhileAsking = false;  // as the windows do: the start is made before the question closes
 
 private:
     std::vector<std::string>& m_log;
@@ -186,6 +191,29 @@ TEST(ProgramPass, HandlesProgramsInTableOrderEachByItsOwnResult) {
     const std::vector<int16_t> counts{2, 1, 2, 2, 10, 1};
     for (int slot = 0; slot < 6; ++slot) {
         EXPECT_EQ(countOf(*table, slot), counts[static_cast<size_t>(slot)]) << "slot " << slot;
+    }
+}
+
+TEST(ProgramPass, APromptMayStartWhileItsQuestionIsShownAndTheStartIsMadeOnce) {
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the start fails" : "the start works");
+        auto table = std::make_unique<ProgramTable>();
+        addProgram(*table, "p", 2, true, 2);
+        FakeStarter starter;
+        if (fails) {
+            starter.failing.insert("p");
+        }
+        FakePrompt prompt(starter.log);
+        prompt.answers = {true};
+        prompt.startWhileAsking = true;
+        runProgramPass(*table, prompt, starter);
+        std::vector<std::string> expected{"ask 0 yes", "start p confirmed"};
+        if (fails) {
+            expected.push_back("failed 0");
+        }
+        expected.push_back("question closed");
+        EXPECT_EQ(starter.log, expected);
+        EXPECT_EQ(countOf(*table, 0), 1);
     }
 }
 

@@ -119,6 +119,8 @@ protected:
         return first;
     }
     std::string profilePath() const { return m_dir.file("config/kestal/kestal.ini"); }
+    // Message 3 for the program that is gone, and which program it is and why.
+    std::string goneFailed() const;
 
     TempDir m_dir;
     std::string m_records = m_dir.file("records");
@@ -127,6 +129,11 @@ protected:
 
 const std::string kQuestion = "Scheduled Program: Weekly backup is due. Do you wish to perform it now? [y/N] ";
 const std::string kMessage3 = "There is a problem running the program. Please check the program settings. \n";
+std::string BootCommand::goneFailed() const {
+    return kMessage3 + "kestal-cli: scheduled program \"Gone\" (" + m_dir.file("no-such-program") +
+           "): it is not found\n";
+}
+
 const std::string kFirstBoot =
     "No Bootup data was found. This is probably because this is the first boot of Kestal. However, if it happens "
     "often please contact the author.\n";
@@ -166,7 +173,7 @@ TEST_F(BootCommand, AnswersToTheDueProgram) {
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const CliRun run = runCli(m_dir, arguments, c.typed);
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.err, kFirstBoot + kMessage3);
+        EXPECT_EQ(run.err, kFirstBoot + goneFailed());
         // The reminder as agenda prints it, then the question.
         EXPECT_EQ(run.out.substr(0, run.out.find(kQuestion)), "Birthday\nToday:\nAnna\nis " +
                                                                   std::to_string(SystemClock().today().year - 1990) +
@@ -189,7 +196,7 @@ TEST_F(BootCommand, OnceADayThenForced) {
     const CliRun forced = runCli(m_dir, {"boot", m_file, "--force", "--yes"});
     EXPECT_EQ(forced.status, 0);
     EXPECT_NE(forced.out.find(kQuestion + "y\n"), std::string::npos);
-    EXPECT_EQ(forced.err, kMessage3);
+    EXPECT_EQ(forced.err, goneFailed());
     EXPECT_EQ(started(3), (std::vector<std::string>{"asked", "unattended", "unattended"}));
 }
 
@@ -207,10 +214,13 @@ TEST_F(BootCommand, FailuresHaveTheirOwnStatus) {
         std::string_view name;
         std::vector<std::string> arguments;
         int status;
-        std::string_view told;  // what standard error must begin with
+        std::string told;  // what standard error must begin with
     };
     const Case cases[] = {
-        {"missing file", {"boot", m_dir.file("missing.CAL")}, 3, "Error Loading Records(CAL)!\nload result -1\n"},
+        {"missing file",
+         {"boot", m_dir.file("missing.CAL")},
+         3,
+         "Error Loading Records(CAL)!\n" + m_dir.file("missing.CAL") + ": No such file or directory\nload result -1\n"},
         {"both answers", {"boot", m_file, "--yes", "--no"}, 2, "kestal-cli boot: --yes and --no go one at a time"},
         {"two files", {"boot", m_file, m_file}, 2, "kestal-cli boot: unexpected argument"},
     };
@@ -221,6 +231,28 @@ TEST_F(BootCommand, FailuresHaveTheirOwnStatus) {
         EXPECT_TRUE(run.err.starts_with(c.told)) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(m_dir.file("missing.CAL")));
+}
+
+TEST_F(BootCommand, RemovedEventsTheSavedEventsFileCannotTakeGoToStandardErrorWithStatus6) {
+    auto database = std::make_unique<EventDatabase>();
+    setNewDatabaseInfo(database->info);
+    database->events.slots[0] = test::EventBuilder().date(1, 3, 1997).text("one");
+    database->events.slots[1] = test::EventBuilder().date(2, 3, 1997).text("two");
+    database->events.eventCount = 2;
+    ASSERT_TRUE(saveDatabase(m_file, *database, kCurrentFileVersion));
+    Profile profile(profilePath());
+    ASSERT_TRUE(profile.writeString(kProfileApplication, kSaveRemovedDataKey, "1"));
+    ASSERT_TRUE(profile.writeString(kProfileApplication, kSaveFileKey, m_dir.file("none/old.txt")));
+    const CliRun run = runCli(m_dir, {"--date-order", "dmy", "boot", m_file, "--no"});
+    EXPECT_EQ(run.status, 6);
+    const std::string told =
+        "Error Saving Removed Event!\n01-03-1997,00:00 ,00:00 ,00,1,ON,\"\",\"one\"\n"
+        "02-03-1997,00:00 ,00:00 ,00,1,ON,\"\",\"two\"\n";
+    EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Error Saving Removed Event!"), run.err.rfind("Error Saving Removed Event!"));
+    auto after = std::make_unique<EventDatabase>();
+    SilentReporter quiet;
+    EXPECT_EQ(loadEventFile(m_file, *after, quiet), 0);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ public:
     void showWaitingEvents(AppState& state) override {
         log.push_back("waiting " + std::to_string(state.waiting.count));
     }
-    bool confirmProgram(AppState& state, int slot, const ProgramRecord& record) override {
+    bool confirmProgram(AppState& state, int slot, const ProgramRecord& record, const ConfirmedStart&) override {
         const bool yes = !answers.empty() && answers.front();
         if (!answers.empty()) {
             answers.pop_front();

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/event_file.h"
+#include "core/file_lock.h"
 #include "core/text_field.h"
 #include "shell/sample_database.h"
 #include "shell/settings.h"
@@ -311,6 +313,81 @@ TEST(FileCommands, OpenOfAFileThatFailsToLoadStillMakesItCurrent) {
     EXPECT_EQ(h.state->settings.dataLocation, h.dir.file("broken.CAL"));
     EXPECT_EQ(h.profileWrites, Log{h.dir.file("broken.CAL")});
     EXPECT_EQ(test::readBytes(h.dir.file("broken.CAL")).size(), 7u);
+}
+
+TEST(FileCommands, ASaveOverAFileChangedOnDiskOrLoadedInPartAsksFirst) {
+    struct Case {
+        std::string_view name;
+        bool changedOnDisk;  // another program wrote the file after it was opened
+        bool damaged;        // the file opened did not load whole
+        bool saveAs;         // Save As to another file instead of Save
+        std::deque<Answer> answers;
+        size_t questions;
+        bool written;
+    };
+    const Case cases[] = {
+        {"unchanged: no question", false, false, false, {}, 0, true},
+        {"changed, Cancel: nothing written", true, false, false, {Answer::Cancel}, 1, false},
+        {"changed, OK: overwritten", true, false, false, {Answer::Ok}, 1, true},
+        {"changed, Save As to another file: no question", true, false, true, {}, 0, true},
+        {"loaded in part, No: nothing written", false, true, false, {Answer::No}, 1, false},
+        {"loaded in part, Yes: written", false, true, false, {Answer::Yes}, 1, true},
+        {"loaded in part, Save As to another file: no question", false, true, true, {}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.current("X.CAL");
+        h.writeFile("A.CAL", 4, 1);
+        if (c.damaged) {
+            std::vector<uint8_t> bytes = test::readBytes(h.dir.file("A.CAL"));
+            bytes.resize(bytes.size() - 100);
+            test::writeBytes(h.dir.file("A.CAL"), bytes);
+        }
+        h.user.openChoices = {h.dir.file("A.CAL")};
+        ASSERT_TRUE(h.commands.openFromMenu());
+        h.user.boxes.clear();
+        if (c.changedOnDisk) {
+            h.writeFile("A.CAL", 6, 0);
+        }
+        const std::vector<uint8_t> before = test::readBytes(h.dir.file("A.CAL"));
+        --h.state->database.events.eventCount;  // the user's change
+        h.state->unsavedChanges = true;
+        h.user.answers = c.answers;
+        if (c.saveAs) {
+            h.user.saveChoices = {h.dir.file("B.CAL")};
+            EXPECT_TRUE(h.commands.saveAs());
+        } else {
+            EXPECT_EQ(h.commands.saveFromMenu(), c.written);
+        }
+        EXPECT_EQ(h.user.boxes.size(), c.questions);
+        if (c.questions > 0) {
+            EXPECT_EQ(h.user.boxes[0].style.defaultButton, 2);  // Cancel or No
+        }
+        const bool original = test::readBytes(h.dir.file("A.CAL")) == before;
+        EXPECT_EQ(original, !c.written || c.saveAs);
+        EXPECT_EQ(h.state->unsavedChanges, !c.written);
+        if (c.written) {
+            // Saved once, the file is this process's own again: the next save asks nothing.
+            h.state->unsavedChanges = true;
+            h.user.boxes.clear();
+            EXPECT_TRUE(h.commands.saveFromMenu());
+            EXPECT_TRUE(h.user.boxes.empty());
+        }
+    }
+}
+
+TEST(FileCommands, ASaveWhileAnotherProcessHoldsTheFileSaysSoAndKeepsTheChanges) {
+    Harness h;
+    h.current("A.CAL");
+    h.state->unsavedChanges = true;
+    const FileLock held = FileLock::forDatabase(h.dir.file("A.CAL"), kDatabaseLockWait);
+    // Another process holds the lock for the whole wait (here: this one, through another lock file descriptor).
+    EXPECT_FALSE(h.commands.saveFromToolbar());
+    ASSERT_EQ(h.user.boxes.size(), 1u);
+    EXPECT_NE(h.user.boxes[0].text.find("in use by another Kestal process"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(h.dir.file("A.CAL")));
+    EXPECT_TRUE(h.state->unsavedChanges);
 }
 
 TEST(FileCommands, CancelledOpenDialogChangesNothing) {

@@ -241,6 +241,12 @@ TEST(FixedBoxes, ReporterShowsAKnownTextAsItsOwnBoxAndAnyOtherAsAnError) {
     EXPECT_EQ(user.boxes[1].caption, "Vortane Kestal");
     EXPECT_EQ(user.boxes[1].style.icon, MessageIcon::Error);
     EXPECT_EQ(user.boxes[1].style.buttons, MessageButtons::Ok);
+    // A load error's detail (the file and why) goes into the same box, below its text.
+    reporter.error(kLoadErrorMessage, "/x/a.CAL: it is cut short at byte 2000");
+    ASSERT_EQ(user.boxes.size(), 3u);
+    EXPECT_EQ(user.boxes[2].text, kLoadErrorMessage);
+    EXPECT_EQ(user.boxes[2].style.buttons, MessageButtons::Cancel);
+    EXPECT_EQ(user.boxes[2].detail, "/x/a.CAL: it is cut short at byte 2000");
 }
 
 }  // namespace

@@ -144,6 +144,18 @@ TEST(Profile, WriteChangesOnlyItsOwnKey) {
     }
 }
 
+TEST(Profile, AProfileLinkedFromElsewhereStaysALink) {
+    const TempDir dir;
+    std::filesystem::create_directories(dir.file("dotfiles"));
+    std::ofstream(dir.file("dotfiles/kestal.ini")) << "[Kestal]\nText Viewer=less\n";
+    std::filesystem::create_symlink(dir.file("dotfiles/kestal.ini"), dir.file("kestal.ini"));
+    Profile profile(dir.file("kestal.ini"));
+    ASSERT_TRUE(profile.writeString(kProfileApplication, "LastBoot", "01/02/2003"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("kestal.ini")));
+    EXPECT_EQ(Profile(dir.file("dotfiles/kestal.ini")).queryString(kProfileApplication, "LastBoot"), "01/02/2003");
+    EXPECT_EQ(profile.queryString(kProfileApplication, "Text Viewer"), "less");
+}
+
 TEST(Profile, LongPathRoundTrips) {
     const TempDir dir;
     Profile profile(dir.file("sub/folder/kestal.ini"));

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
+
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -80,6 +83,46 @@ TEST(Settings, ReadsEveryKeyOrItsDefault) {
         EXPECT_EQ(state->dateFormat.dateOrder, c.dateOrder);
         EXPECT_EQ(state->dateFormat.dateSeparator, c.dateSeparator);
         EXPECT_TRUE(reporter.messages.empty());
+    }
+}
+
+TEST(Settings, AProfileThatCannotBeReadIsNamedWithTheReasonAndNeverWrittenOver) {
+    struct Case {
+        std::string_view name;
+        std::string_view reason;
+    };
+    std::vector<Case> cases{{"a folder", "it is not a regular file"},
+                            {"too large", "bytes, more than the 1048576 a profile may hold"}};
+    if (::geteuid() != 0) {
+        cases.push_back({"unreadable", "Permission denied"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        const std::string path = dir.file("kestal.ini");
+        if (c.name == "a folder") {
+            std::filesystem::create_directory(path);
+        } else {
+            writeText(path, "[Kestal]\nSave Removed Data=1\n" + std::string(c.name == "too large" ? 2 << 20 : 0, '#'));
+            if (c.name == "unreadable") {
+                std::filesystem::permissions(path, std::filesystem::perms::owner_write);
+            }
+        }
+        const auto sizeBefore = std::filesystem::is_regular_file(path) ? std::filesystem::file_size(path) : 0;
+        Profile profile(path);
+        auto state = std::make_unique<AppState>();
+        RecordingReporter reporter;
+        readSettings(*state, profile, kMonthFirstLocale, reporter);
+        ASSERT_EQ(reporter.messages.size(), 1u);
+        EXPECT_EQ(reporter.messages[0], kProfileUnreadableText);
+        ASSERT_EQ(reporter.details.size(), 1u);
+        EXPECT_TRUE(reporter.details[0].starts_with(path + ": ")) << reporter.details[0];
+        EXPECT_NE(reporter.details[0].find(c.reason), std::string::npos) << reporter.details[0];
+        EXPECT_EQ(state->settings.saveRemovedData, 0);
+        EXPECT_FALSE(writeExitSettings(state->settings, profile));
+        if (std::filesystem::is_regular_file(path)) {
+            EXPECT_EQ(std::filesystem::file_size(path), sizeBefore);
+        }
     }
 }
 

@@ -36,12 +36,18 @@ public:
         return next(saveChoices);
     }
 
+    Answer showReport(const BoxDescription& box, std::string_view report) override {
+        reports.emplace_back(report);
+        return showBox(box);
+    }
+
     // Answers and choices in the order they are asked for; an empty script cancels.
     std::deque<Answer> answers;
     std::deque<std::optional<std::string>> openChoices;
     std::deque<std::optional<std::string>> saveChoices;
 
     std::vector<BoxDescription> boxes;
+    std::vector<std::string> reports;  // the reports of the boxes that had one
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;
     std::vector<int16_t> exportModeSeen;

@@ -34,10 +34,13 @@ struct StartupHarness {
             s.settings.dosFormatMode = dosModeInProfile;
             if (!named) {
                 s.settings.dataLocation = "UNKNOWN.CAL";
-                return SettingsResult{false, 0};
+                return SettingsResult{};
             }
             s.settings.dataLocation = dir.file(fileName);
-            return SettingsResult{true, loadEventFile(s.settings.dataLocation, s.database, r)};
+            SettingsResult result;
+            result.databaseNamed = true;
+            result.loadResult = loadEventFile(s.settings.dataLocation, s.database, r);
+            return result;
         };
         services.removeExpiredEvents = [this](AppState& s, const Date& today, Reporter&) {
             expiryDays.push_back(today);

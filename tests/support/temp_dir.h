@@ -29,7 +29,12 @@ private:
 class RecordingReporter final : public Reporter {
 public:
     void error(std::string_view message) override { messages.emplace_back(message); }
+    void error(std::string_view message, std::string_view detail) override {
+        messages.emplace_back(message);
+        details.emplace_back(detail);
+    }
     std::vector<std::string> messages;
+    std::vector<std::string> details;  // of the errors that had one, in order
 };
 
 // Bytes of a fixture, appended field by field in the layout's order.

@@ -5,22 +5,12 @@
 # OUTPUT_DIR/e2e_main_window.png, the whole screen, and OUTPUT_DIR/main-window.png, the window
 # in its frame, which scripts/screenshots copies to docs/)
 set -euo pipefail
-kestal=$1
-cli=$2
-out=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
-"$cli" sample "$work/events.CAL" >/dev/null
-cp "$work/events.CAL" "$work/before.CAL"
+source "$(dirname "$(readlink -f "$0")")/e2e_session.sh"
 
 cat >"$work/session.sh" <<SESSION
-set -u
-export XDG_CONFIG_HOME="$work/config"
-unset QT_QPA_PLATFORM
+$session_start
 # A window manager, when there is one, gives the window its frame and title bar.
 if command -v openbox >/dev/null; then openbox --sm-disable >/dev/null 2>&1 & sleep 0.5; fi
-export LSAN_OPTIONS="suppressions=$(dirname "$(readlink -f "$0")")/lsan.supp"
 "$kestal" "$work/events.CAL" &
 pid=\$!
 wid=\$(timeout 20 xdotool search --sync --name "Vortane Kestal 1.05" | head -1)

@@ -28,5 +28,22 @@ TEST(EntryNumber, ReadsLeadingNumberAndStoresItsWholePart) {
     }
 }
 
+TEST(EntryNumber, ReadsWholeNumbersAsAtoiDoes) {
+    struct Case {
+        std::string_view text;
+        int16_t value;
+    };
+    const Case cases[] = {
+        {"", 0},       {"x", 0},         {"-", 0},           {" 7", 7},
+        {"\t 12", 12}, {"3x", 3},        {"-3", -3},         {"+5", 5},
+        {"1.9", 1},    {"1e2", 1},       {".5", 0},          {" - 4", 0},
+        {"099", 99},   {"40000", 32767}, {"-40000", -32768}, {"99999999999999999999", 32767},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(readEntryInteger(c.text), c.value);
+    }
+}
+
 }  // namespace
 }  // namespace kestal

@@ -13,7 +13,7 @@ namespace {
 TEST(HelpPanels, EveryPanelOfTheDialogsHasATitleAndText) {
     const std::vector<uint8_t> bytes = test::readBytes(KESTAL_HELP_LIBRARY);
     const std::vector<HelpPanel> panels = parseHelpLibrary(std::string(bytes.begin(), bytes.end()));
-    for (int number : {5001, 5012, 5013, 5030, 5031, 5032}) {
+    for (int number : {5001, 5002, 5012, 5013, 5019, 5022, 5030, 5031, 5032, 5040}) {
         SCOPED_TRACE(number);
         const auto it =
             std::find_if(panels.begin(), panels.end(), [number](const HelpPanel& p) { return p.number == number; });

@@ -2,19 +2,24 @@
 // opens its dialog over the window, and what the user does there reaches the list.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/text_field.h"
+#include "resources/calendar_template.h"
 #include "resources/event_editor_template.h"
 #include "resources/utility_templates.h"
 #include "tests/support/event_builder.h"
 #include "tests/ui/main_window_fixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include "tests/ui/widget_by_id.h"
@@ -123,6 +128,72 @@ TEST_F(MainWindowDialogs, UtilitiesAndHelpItemsOpenTheirDialogs) {
         });
         command(c.item);
         EXPECT_EQ(title, c.title);
+    }
+}
+
+TEST_F(MainWindowDialogs, CalendarAddsAnEventOnTheClickedDayAndTheListShowsItAtItsEndAfterwards) {
+    using namespace res::calendar;
+    const Date today = SystemClock().today();
+    struct Opener {
+        const char* name;
+        std::function<void(QWidget*)> open;
+    };
+    const Opener openers[] = {
+        {"Alt-C",
+         [](QWidget* main) {
+             QWidget* focus = QApplication::focusWidget();  // where a key the user presses goes
+             QTest::keyClick(focus ? focus : main, Qt::Key_C, Qt::AltModifier);
+         }},
+        {"the Events menu",
+         [](QWidget* main) {
+             for (QAction* a : main->findChildren<QAction*>()) {
+                 if (a->data().toInt() == 2021) {
+                     EXPECT_EQ(a->text().toStdString(), "Event &Calendar\tAlt-C");
+                     a->trigger();
+                 }
+             }
+         }},
+    };
+    std::vector<std::string> expected = lines();
+    for (const Opener& opener : openers) {
+        SCOPED_TRACE(opener.name);
+        const std::string description = std::string("Party from ") + opener.name;
+        std::string title;
+        QRgb digitsAfter = 0;
+        test::whenModal<QDialog>([&](QDialog* d) {
+            title = d->windowTitle().toStdString();
+            QPushButton* fourteenth = nullptr;
+            for (int k = 0; k < kDayButtonCount; ++k) {
+                QPushButton* b = byId<QPushButton>(d, kFirstDayButton + k);
+                if (b->isVisible() && b->text() == "14") {
+                    fourteenth = b;
+                }
+            }
+            byId<QAbstractButton>(d, kAddsNewEvent)->click();
+            test::whenModal<QDialog>([&description](QDialog* editor) {
+                EXPECT_EQ(editor->windowTitle().toStdString(), "Event Editor");
+                type(editor, res::editor::kDescriptionField, description.c_str());
+                byId<QAbstractButton>(editor, res::editor::kOkButton)->click();
+            });
+            if (fourteenth) {
+                fourteenth->click();
+                digitsAfter = fourteenth->palette().color(QPalette::ButtonText).rgb() & 0xffffff;
+            }
+            EXPECT_EQ(state.listChanged, 0);  // held by the calendar until it closes
+            byId<QAbstractButton>(d, kExitButton)->click();
+        });
+        state.unsavedChanges = false;
+        opener.open(frame);
+        EXPECT_EQ(title, "Event Calendar");
+        EXPECT_EQ(digitsAfter, QRgb(today.day == 14 ? kTodayDigits : kEventDigits));
+        char date[32];
+        std::snprintf(date, sizeof date, "14.%02d.%04d", today.month, today.year);
+        expected.push_back(std::string(date) + "  " + description);
+        EXPECT_EQ(lines(), expected);  // at the end, not sorted in
+        EXPECT_EQ(byId<QLineEdit>(frame, 3005)->text().toStdString(), std::to_string(expected.size()));
+        EXPECT_TRUE(state.unsavedChanges);
+        EXPECT_EQ(state.listChanged, 0);
+        EXPECT_EQ(state.selectedDate, Date{});
     }
 }
 

@@ -9,9 +9,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 
 #include "core/event_file.h"
 #include "core/text_field.h"
+#include "shell/recovery.h"
 #include "shell/settings.h"
 #include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
@@ -39,7 +41,9 @@ protected:
         storePadded(state.database.info.description, "Family");
         storePadded(state.database.info.owner, "Anna");
         state.settings.dataLocation = path;
-        ASSERT_TRUE(saveDatabase(path, state.database, 10));
+        const WriteResult saved = saveDatabase(path, state.database, 10);
+        ASSERT_TRUE(saved);
+        state.fileOnDisk = saved.identity;  // as the load at start-up records it
     }
     WindowObject item(int id) { return control(window->frame(), id, "Menu Bar"); }
     WindowObject child(int id) { return control(window->frame(), id, ""); }
@@ -311,6 +315,68 @@ TEST_F(MainWindowTest, SaveFromMenuAndToolbarWriteTheirVersions) {
         EXPECT_EQ(int(bytes[1]), c.version);
         EXPECT_FALSE(state.unsavedChanges);
     }
+}
+
+TEST_F(MainWindowTest, SavingOverAFileLoadedInPartOrChangedOnDiskAsksWithTheSafeAnswerFirst) {
+    struct Case {
+        std::string_view name;
+        bool inPart;             // else the file changed on disk
+        bool escape;             // Escape, else Enter (the default button)
+        std::string_view label;  // beside the count
+    };
+    const Case cases[] = {
+        {"loaded in part, Enter", true, false, "Loaded in part: "},
+        {"changed on disk, Enter", false, false, "Total Records: "},
+        {"changed on disk, Escape", false, true, "Total Records: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.partialLoad = c.inPart;
+        state.loadProblem = c.inPart ? path + ": it is cut short at byte 2000" : "";
+        if (!c.inPart) {
+            state.fileOnDisk = {};  // loaded before another program wrote it
+        }
+        openWindow();
+        EXPECT_EQ(getText(child(kTotalLabel)), c.label);
+        const std::vector<uint8_t> before = test::readBytes(path);
+        state.database.events.eventCount = 1;
+        state.unsavedChanges = true;
+        test::BoxSeen seen;
+        if (c.escape) {
+            test::whenModal<QMessageBox>([&seen](QMessageBox* box) {
+                seen.seen = true;
+                seen.text = box->text().toStdString();
+                QTest::keyClick(box, Qt::Key_Escape);
+            });
+        } else {
+            test::answerBox(seen);
+        }
+        QTest::keyClick(ui_detail::widgetOf(child(kEventList).window), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(seen.seen);
+        EXPECT_NE(seen.text.find(c.inPart ? "did not load whole" : "has changed on disk"), std::string::npos);
+        if (!c.escape) {
+            EXPECT_EQ(seen.defaultButton, c.inPart ? "No" : "Cancel");
+        }
+        EXPECT_EQ(test::readBytes(path), before);
+        EXPECT_TRUE(state.unsavedChanges);
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, TheSessionsEndKeepsUnsavedChangesInTheRecoveryFileWithoutAQuestion) {
+    ::setenv("XDG_STATE_HOME", dir.file("state").c_str(), 1);
+    openWindow();
+    const std::vector<uint8_t> before = test::readBytes(path);
+    state.database.events.eventCount = 1;
+    state.unsavedChanges = true;
+    // No box may open: a question would block the logout.
+    EXPECT_EQ(sendMessage(window->frame(), {WM_GUIQUERYQUIT, 0, 0}), 1u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(test::readBytes(path), before);
+    auto recovered = std::make_unique<EventDatabase>();
+    SilentReporter quiet;
+    EXPECT_EQ(loadEventFile(recoveryFilePath(path), *recovered, quiet), 1);
+    ::unsetenv("XDG_STATE_HOME");
 }
 
 TEST_F(MainWindowTest, SaveAsMakesTheNewFileCurrentAndExportDoesNot) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "resources/resources.h"
@@ -69,6 +70,10 @@ public:
         at(id);
         focus = id;
     }
+    void setColours(int id, int32_t foreground, int32_t background) override {
+        at(id).colours = {foreground, background};
+    }
+    std::pair<int32_t, int32_t> colours(int id) const { return at(id).colours; }
     WindowRect geometry(int id) const override { return at(id).rect; }
     void move(int id, int x, int y) override {
         at(id).rect.x = x;
@@ -96,6 +101,7 @@ private:
         bool checked = false;
         int radioGroup = 0;
         WindowRect rect;
+        std::pair<int32_t, int32_t> colours{-1, -1};  // foreground, background
     };
     Control& at(int id) {
         auto it = m_controls.find(id);

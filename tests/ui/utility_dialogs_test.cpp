@@ -191,6 +191,54 @@ TEST(DateCalculatorDialog, AMissingPartSoundsTheAlarmAndStops) {
     EXPECT_EQ(form.dismissed, std::vector<int>{1});
 }
 
+TEST(DateCalculatorDialog, ADateTheCalendarLacksIsRefusedAtItsField) {
+    using namespace res::calculator;
+    enum Part { kNone, kStartDay, kStartMonth, kFinishDay, kFinishMonth };
+    struct Case {
+        std::string_view name;
+        Date start, finish;
+        Part focus;            // kNone: the dates are taken
+        std::string startDay;  // the start's day number afterwards
+        std::string difference;
+    };
+    const Case cases[] = {
+        {"30 February as the start", {30, 2, 2026}, {1, 3, 2026}, kStartDay, "", ""},
+        {"30 February as the finish", {1, 3, 2026}, {30, 2, 2026}, kFinishDay, "46081", ""},
+        {"29 February of a common year", {29, 2, 2027}, {1, 3, 2027}, kStartDay, "", ""},
+        {"31 June", {1, 3, 2026}, {31, 6, 2026}, kFinishDay, "46081", ""},
+        {"a negative day", {-1, 3, 2026}, {1, 3, 2026}, kStartDay, "", ""},
+        {"month 13", {1, 13, 2026}, {1, 3, 2026}, kStartMonth, "", ""},
+        {"a negative month", {1, 3, 2026}, {1, -2, 2026}, kFinishMonth, "46081", ""},
+        {"29 February of a leap year", {1, 3, 2026}, {29, 2, 2028}, kNone, "46081", "730"},
+    };
+    for (int16_t order : {int16_t{0}, int16_t{1}}) {
+        const bool dayFirst = order == 0;
+        const int fieldOf[] = {
+            0, dayFirst ? kStartDayFirst : kStartDaySecond, dayFirst ? kStartMonthSecond : kStartMonthFirst,
+            dayFirst ? kFinishDayFirst : kFinishDaySecond, dayFirst ? kFinishMonthSecond : kFinishMonthFirst};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (dayFirst ? ", day first" : ", month first"));
+            AppState state;
+            state.dateFormat.dateOrder = order;
+            TemplateForm form(kTemplate);
+            DateCalculatorDialog dialog(state, form);
+            dialog.fill();
+            form.focus = 0;
+            form.setText(fieldOf[kStartDay], std::to_string(c.start.day));
+            form.setText(fieldOf[kStartMonth], std::to_string(c.start.month));
+            form.setText(kStartYear, std::to_string(c.start.year));
+            form.setText(fieldOf[kFinishDay], std::to_string(c.finish.day));
+            form.setText(fieldOf[kFinishMonth], std::to_string(c.finish.month));
+            form.setText(kFinishYear, std::to_string(c.finish.year));
+            EXPECT_EQ(dialog.onCalculate(), c.focus == kNone);
+            EXPECT_EQ(form.alarms, c.focus == kNone ? 0 : 1);
+            EXPECT_EQ(form.focus, fieldOf[c.focus]);
+            EXPECT_EQ(form.text(kStartDayNumber), c.startDay);
+            EXPECT_EQ(form.text(kDifference), c.difference);
+        }
+    }
+}
+
 TEST(OptionsDialog, ChecksTheFileNameAndWritesTheProfileAtOnce) {
     struct Case {
         std::string_view name;

@@ -1,12 +1,12 @@
-// kestal-cli's output without iostreams; see text_output.h.
-#include "cli/text_output.h"
+// Text for a terminal without iostreams; see text_output.h.
+#include "core/text_output.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 
-namespace kestal::cli {
+namespace kestal {
 namespace {
 
 constexpr size_t kHeldBytes = 16 * 1024;
@@ -59,4 +59,4 @@ void TextOutput::flush() {
     m_text.clear();
 }
 
-}  // namespace kestal::cli
+}  // namespace kestal

@@ -1,6 +1,7 @@
-// Where kestal-cli's text goes: a file descriptor (standard output or standard error), or a
-// string that a test reads. kestal-cli uses no iostreams: their start (the locale and all its
-// facets) cost more than an agenda's own work, and their code was a third of the program.
+// Where text for a terminal goes (kestal-cli's output, the boot start's questions and reminders
+// on a terminal): a file descriptor (standard output or standard error), or a string that a test
+// reads. No iostreams: their start (the locale and all its facets) cost more than an agenda's
+// own work, and their code was a third of kestal-cli.
 //
 //   TextOutput out(STDOUT_FILENO);
 //   out << "Events: " << 12 << '\n';   // written at flush(), when 16 KB are held, or at the end
@@ -9,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace kestal::cli {
+namespace kestal {
 
 class TextOutput {
 public:
@@ -45,4 +46,4 @@ private:
     std::string m_text;
 };
 
-}  // namespace kestal::cli
+}  // namespace kestal

@@ -1,5 +1,5 @@
 // The waiting events on a terminal; see reminder_output.h.
-#include "cli/reminder_output.h"
+#include "shell/reminder_output.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "core/text_field.h"
 #include "reminders/reminder_text.h"
 
-namespace kestal::cli {
+namespace kestal {
 namespace {
 
 // The output goes out in pieces of about this size, so 500 reminders never sit in memory at once.
@@ -35,4 +35,4 @@ void writeReminders(TextOutput& out, const WaitingList& list, const EventTable& 
     out << text;
 }
 
-}  // namespace kestal::cli
+}  // namespace kestal

@@ -1,0 +1,205 @@
+// kestal-cli autostart: the login reminder switched on and off without editing files by hand.
+//
+//   kestal-cli autostart on       writes $XDG_CONFIG_HOME/autostart/kestal.desktop, which the
+//                                 desktop runs at login: `kestal /B` with the kestal program
+//                                 installed beside this kestal-cli (or found on PATH)
+//   kestal-cli autostart off      removes it; where the system's autostart folder holds a Kestal
+//                                 entry too, writes one that hides it (Hidden=true), as the
+//                                 desktop's autostart rules provide
+//   kestal-cli autostart status   prints "on" with the command the desktop will run, or "off"
+//
+// The entry is the program's own autostart entry (share/kestal/kestal-autostart.desktop, beside
+// kestal-cli in the build tree) with its Exec line naming the program by its full path. Status 0; 1 when
+// the kestal program cannot be found or the entry cannot be written or removed.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/autostart_entry.h"
+#include "cli/commands.h"
+#include "core/atomic_file.h"
+#include "shell/profile.h"
+
+namespace kestal::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The absolute folders of a colon-separated list ($XDG_CONFIG_DIRS, $PATH).
+std::vector<std::string_view> folders(std::string_view list) {
+    std::vector<std::string_view> result;
+    while (true) {
+        const size_t end = list.find(':');
+        const std::string_view dir = list.substr(0, end);
+        if (!dir.empty() && dir.front() == '/') {
+            result.push_back(dir);
+        }
+        if (end == std::string_view::npos) {
+            return result;
+        }
+        list.remove_prefix(end + 1);
+    }
+}
+
+constexpr const char* kEntryName = "kestal.desktop";
+
+fs::path userEntry() {
+    return fs::path(configHome()) / "autostart" / kEntryName;
+}
+
+// The system's autostart folders, from $XDG_CONFIG_DIRS (default /etc/xdg).
+std::vector<fs::path> systemEntries() {
+    const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+    std::string list = dirs && dirs[0] ? dirs : "/etc/xdg";
+    std::vector<fs::path> entries;
+    for (const std::string_view dir : folders(list)) {
+        entries.push_back(fs::path(dir) / "autostart" / kEntryName);
+    }
+    return entries;
+}
+
+bool isExecutable(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The kestal program: beside this kestal-cli when installed, in the build tree's app/ folder
+// when run from there, else the first on PATH.
+std::optional<fs::path> findProgram() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        for (const fs::path& candidate :
+             {self.parent_path() / "kestal", self.parent_path().parent_path() / "app" / "kestal"}) {
+            if (isExecutable(candidate)) {
+                return fs::weakly_canonical(candidate, error);
+            }
+        }
+    }
+    if (const char* path = std::getenv("PATH")) {
+        for (const std::string_view dir : folders(path)) {
+            if (isExecutable(fs::path(dir) / "kestal")) {
+                return fs::path(dir) / "kestal";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The value of a key in an entry's text, or nothing.
+std::optional<std::string> entryValue(const std::string& text, std::string_view key) {
+    std::optional<std::string> value;
+    forEachLine(text, [&](std::string_view line) {
+        if (!value && line.starts_with(key) && line.size() > key.size() && line[key.size()] == '=') {
+            value = std::string(line.substr(key.size() + 1));
+        }
+    });
+    return value;
+}
+
+bool writeEntry(Context& context, const fs::path& path, const std::string& text) {
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    const WriteResult written =
+        writeFileAtomically(path.string(), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    if (!written) {
+        context.err << "cannot write " << path.string() << ": " << written.error << '\n';
+        return false;
+    }
+    return true;
+}
+
+int switchOn(Context& context) {
+    const std::optional<fs::path> program = findProgram();
+    if (!program) {
+        context.err << "cannot find the kestal program beside kestal-cli or on PATH\n";
+        return kExitNotFound;
+    }
+    const std::string templateFile = autostartTemplateFile();
+    std::string templateText;
+    if (!readWholeFile(templateFile, templateText)) {
+        context.err << "cannot read the program's autostart entry " << templateFile << '\n';
+        return kExitNotFound;
+    }
+    const std::optional<std::string> text = autostartEntry(templateText, program->string());
+    if (!text) {
+        context.err << "the path of the kestal program cannot be written into a desktop entry: " << program->string()
+                    << '\n';
+        return kExitNotFound;
+    }
+    if (!writeEntry(context, userEntry(), *text)) {
+        return kExitNotFound;
+    }
+    context.out << "on: " << userEntry().string() << " runs " << *entryValue(*text, "Exec") << " at login\n";
+    return kExitOk;
+}
+
+int switchOff(Context& context) {
+    const fs::path entry = userEntry();
+    bool systemWide = false;
+    for (const fs::path& path : systemEntries()) {
+        std::error_code error;
+        systemWide = systemWide || fs::exists(path, error);
+    }
+    if (systemWide) {
+        // The user's entry of the same name takes the system's place; hidden, it runs nothing.
+        if (!writeEntry(context, entry, hiddenAutostartEntry())) {
+            return kExitNotFound;
+        }
+    } else {
+        std::error_code error;
+        fs::remove(entry, error);
+        if (error) {
+            context.err << "cannot remove " << entry.string() << ": " << error.message() << '\n';
+            return kExitNotFound;
+        }
+    }
+    context.out << "off\n";
+    return kExitOk;
+}
+
+int showStatus(Context& context) {
+    // The user's entry stands in for a system one of the same name.
+    std::vector<fs::path> places{userEntry()};
+    const std::vector<fs::path> system = systemEntries();
+    places.insert(places.end(), system.begin(), system.end());
+    for (const fs::path& path : places) {
+        std::string text;
+        if (!readWholeFile(path.string(), text)) {
+            continue;
+        }
+        const std::optional<std::string> exec = entryValue(text, "Exec");
+        if (entryValue(text, "Hidden") == "true" || !exec) {
+            break;
+        }
+        context.out << "on: " << path.string() << " runs " << *exec << " at login\n";
+        return kExitOk;
+    }
+    context.out << "off\n";
+    return kExitOk;
+}
+
+}  // namespace
+
+int runAutostart(Context& context, Arguments& args) {
+    const std::optional<std::string> what = args.positional();
+    if (!what || args.bad()) {
+        return usageError(context, args, "on, off or status is missing");
+    }
+    if (*what == "on") {
+        return switchOn(context);
+    }
+    if (*what == "off") {
+        return switchOff(context);
+    }
+    if (*what == "status") {
+        return showStatus(context);
+    }
+    return usageError(context, "takes on, off or status, not '" + *what + "'");
+}
+
+}  // namespace kestal::cli

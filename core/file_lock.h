@@ -1,0 +1,62 @@
+// Advisory locks between Kestal processes. Every process that loads, changes and saves an event
+// file holds its lock from the load to the end of the save, so that two of them never both
+// read the same file and each save over the other's change. The lock is flock() on a lock file
+// beside the file (".NAME.lock" in the folder of the file the name leads to, through symbolic
+// links): the kernel drops it when the process ends, however it ends, so a killed process never
+// leaves a stale lock. The lock file itself stays: removing it would let a third process lock a
+// new file while a second one still holds the old.
+//
+//   FileLock lock = FileLock::forDatabase("/home/a/events.CAL", kDatabaseLockWait);
+//   if (lock.busy()) { ...another process holds it: change nothing... }
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace kestal {
+
+// How long a process waits for another one's load-change-save to end before it gives up.
+constexpr std::chrono::milliseconds kDatabaseLockWait{5000};
+// Waiting without a limit, for locks that are only ever held for a moment.
+constexpr std::chrono::milliseconds kWaitForever{-1};
+
+class FileLock {
+public:
+    enum class State { None, Held, Busy, Failed };
+
+    FileLock() = default;
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+    // The exclusive lock of the lock file at lockPath (created when missing), waiting at most
+    // `wait` for another process to release it.
+    static FileLock onLockFile(const std::string& lockPath, std::chrono::milliseconds wait);
+    // The lock of the event file at path (see above).
+    static FileLock forDatabase(const std::string& path, std::chrono::milliseconds wait);
+
+    bool held() const { return m_state == State::Held; }
+    // Another process held the lock for the whole wait.
+    bool busy() const { return m_state == State::Busy; }
+    // The lock file could not be made or locked (a read-only folder, for one): error() says why.
+    bool failed() const { return m_state == State::Failed; }
+    const std::string& error() const { return m_error; }
+
+    // Lets the lock go now rather than at the end of the object's life.
+    void release();
+
+private:
+    int m_fd = -1;
+    State m_state = State::None;
+    std::string m_error;
+};
+
+// ".NAME.lock" beside the file the path leads to.
+std::string databaseLockPath(const std::string& path);
+
+// The text that says another process holds the file.
+std::string fileBusyText(const std::string& path);
+
+}  // namespace kestal

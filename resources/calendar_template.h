@@ -1,0 +1,118 @@
+// Dialog 3090, the event calendar: one month as six rows of seven day buttons, Sunday first,
+// under the month's title, with the paging buttons and the choice of what a click on a day
+// does at the right. Only 37 day buttons exist: a month starts at most on a Saturday (cell 6)
+// and has at most 31 days, so cells 37 to 41 are never used.
+#pragma once
+
+#include <array>
+#include <utility>
+
+#include "resources/template_builders.h"
+
+namespace kestal::res::calendar {
+
+constexpr int kDialog = 3090;
+
+constexpr int kGridFrame = 3020;
+constexpr int kFirstDayButton = 3091;  // the button of cell k is kFirstDayButton + k
+constexpr int kDayButtonCount = 37;
+constexpr int kTitle = 3128;
+constexpr int kNextMonthButton = 3129;
+constexpr int kPreviousMonthButton = 3130;
+constexpr int kNextYearButton = 3131;
+constexpr int kPreviousYearButton = 3132;
+constexpr int kHelpButton = 3133;
+constexpr int kExitButton = 3134;
+constexpr int kMouseClickGroup = 3060;
+constexpr int kShowsEvents = 3135;
+constexpr int kAddsNewEvent = 3136;
+constexpr int kHelpPanel = 5002;
+
+// The column headings, Sunday to Saturday.
+inline constexpr std::array kHeadings{3072, 3022, 3025, 3023, 3024, 3037, 3058};
+
+// Where the button of cell k lies: row k / 7 from the top, column k % 7 from the left.
+constexpr int dayButtonX(int cell) {
+    return 24 + 26 * (cell % 7);
+}
+constexpr int dayButtonY(int cell) {
+    return 113 - 19 * (cell / 7);
+}
+constexpr int kDayButtonWidth = 28;
+constexpr int kDayButtonHeight = 21;
+
+// The colours of a shown day: grey behind black, blue or yellow digits; today white on black.
+constexpr int32_t kDayBackground = rgb(204, 204, 204);
+constexpr int32_t kPlainDigits = rgb(0, 0, 0);
+constexpr int32_t kEventDigits = rgb(0, 0, 255);
+constexpr int32_t kHolidaySpanDigits = rgb(255, 255, 0);
+constexpr int32_t kTodayDigits = rgb(255, 255, 255);
+constexpr int32_t kTodayBackground = rgb(0, 0, 0);
+constexpr int32_t kHeadingColour = rgb(255, 0, 0);
+
+namespace detail {
+
+using namespace build;
+
+constexpr ControlTemplate heading(int column, std::string_view text) {
+    return withFont(withColours(label(kHeadings[static_cast<size_t>(column)], text, dayButtonX(column), 136,
+                                      kDayButtonWidth, 8, style::kCentre),
+                                kHeadingColour, kNoColour),
+                    "8.Helv");
+}
+
+constexpr ControlTemplate dayButton(int cell) {
+    return pushButton(kFirstDayButton + cell, "00", dayButtonX(cell), dayButtonY(cell), kDayButtonWidth,
+                      kDayButtonHeight, style::kNoPointerFocus);
+}
+
+template <size_t... Cells>
+constexpr std::array<ControlTemplate, sizeof...(Cells)> dayButtons(std::index_sequence<Cells...>) {
+    return {dayButton(int(Cells))...};
+}
+
+constexpr std::array kFrameAndHeadings{
+    groupBox(kGridFrame, "", 16, 12, 200, 136),
+    heading(0, "Sun"),
+    heading(1, "Mon"),
+    heading(2, "Tue"),
+    heading(3, "Wed"),
+    heading(4, "Thu"),
+    heading(5, "Fri"),
+    heading(6, "Sat"),
+};
+constexpr std::array kDays = dayButtons(std::make_index_sequence<kDayButtonCount>{});
+constexpr std::array kTheRest{
+    label(kTitle, "Calendar for the month of August, 1995:", 16, 156, 300, 9),
+    pushButton(kNextMonthButton, "Next Month", 226, 130, 100, 14, style::kTabStop | style::kGroup),
+    pushButton(kPreviousMonthButton, "Previous Month", 226, 113, 100, 14),
+    pushButton(kNextYearButton, "Next Year", 226, 96, 100, 14),
+    pushButton(kPreviousYearButton, "Previous Year", 226, 79, 100, 14),
+    groupBox(kMouseClickGroup, "Mouse Click", 226, 36, 100, 36),
+    radio(kShowsEvents, "Shows Events", 232, 52, 90, 10, style::kTabStop | style::kGroup),
+    radio(kAddsNewEvent, "Adds New Event", 232, 41, 90, 10),
+    pushButton(kHelpButton, "Help", 226, 14, 36, 14, style::kTabStop | style::kGroup | style::kHelp),
+    pushButton(kExitButton, "Exit Calendar", 266, 14, 60, 14, style::kTabStop | style::kGroup),
+};
+
+template <size_t A, size_t B, size_t C>
+constexpr std::array<ControlTemplate, A + B + C> join(const std::array<ControlTemplate, A>& a,
+                                                      const std::array<ControlTemplate, B>& b,
+                                                      const std::array<ControlTemplate, C>& c) {
+    std::array<ControlTemplate, A + B + C> all{};
+    size_t i = 0;
+    for (const auto& x : a)
+        all[i++] = x;
+    for (const auto& x : b)
+        all[i++] = x;
+    for (const auto& x : c)
+        all[i++] = x;
+    return all;
+}
+
+}  // namespace detail
+
+inline constexpr std::array kControls = detail::join(detail::kFrameAndHeadings, detail::kDays, detail::kTheRest);
+inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Event Calendar", 0, 0, 337, 175, kControls};
+
+}  // namespace kestal::res::calendar

@@ -1,0 +1,109 @@
+// The main window's iCalendar commands, driven through a scripted user and a logging view:
+// what the export writes and leaves alone, what the import appends, flags and reports.
+#include "shell/icalendar_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/event_file.h"
+#include "core/text_field.h"
+#include "shell/sample_database.h"
+#include "tests/shell/shell_fakes.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestal {
+namespace {
+
+constexpr Date kToday{22, 12, 2026};
+
+struct Harness {
+    Harness() : commands(*state, user, view, [] { return kToday; }) {
+        makeSampleDatabase(state->database, 3, kToday);
+        state->dateFormat = DateFormat{0, '-'};  // day first
+    }
+    std::string write(std::string_view name, const std::string& text) {
+        test::writeBytes(dir.file(name), std::vector<uint8_t>(text.begin(), text.end()));
+        return dir.file(name);
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<AppState> state = std::make_unique<AppState>();
+    test::ScriptedUser user;
+    test::LoggingView view;
+    ICalendarCommands commands;
+};
+
+const std::string kTwoEvents =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+    "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20270309\r\nSUMMARY:Staff party\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20270309\r\nRRULE:FREQ=DAILY;COUNT=3\r\nSUMMARY:Course\r\nEND:VEVENT\r\n"
+    "END:VCALENDAR\r\n";
+
+TEST(ICalendarCommands, ExportWritesTheCalendarAndChangesNothingElse) {
+    Harness h;
+    h.state->unsavedChanges = true;
+    h.state->settings.dataLocation = "current.CAL";
+    h.user.saveChoices.push_back(h.dir.file("out.ics"));
+    EXPECT_TRUE(h.commands.exportCalendar());
+    ASSERT_EQ(h.user.saveRequests.size(), 1u);
+    EXPECT_EQ(h.user.saveRequests[0].title, "Export to iCalendar Format");
+    EXPECT_EQ(h.user.saveRequests[0].okButton, "Export");
+    EXPECT_EQ(h.user.saveRequests[0].initialName, "Kestal.ics");
+    const std::vector<uint8_t> bytes = test::readBytes(h.dir.file("out.ics"));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 15), "BEGIN:VCALENDAR");
+    EXPECT_TRUE(h.state->unsavedChanges);
+    EXPECT_EQ(h.state->settings.dataLocation, "current.CAL");
+
+    h.user.saveChoices.push_back(h.dir.file("no/such/folder/out.ics"));
+    EXPECT_FALSE(h.commands.exportCalendar());
+    ASSERT_EQ(h.user.boxes.size(), 1u);
+    EXPECT_EQ(h.user.boxes[0].text.substr(0, 17), "Cannot export to ");
+}
+
+TEST(ICalendarCommands, ImportAppendsRefillsTheListAndReportsWhatWasSkipped) {
+    Harness h;
+    h.user.openChoices.push_back(h.write("in.ics", kTwoEvents));
+    EXPECT_TRUE(h.commands.importCalendar());
+    ASSERT_EQ(h.user.openRequests.size(), 1u);
+    EXPECT_EQ(h.user.openRequests[0].title, "Import iCalendar");
+    EXPECT_EQ(h.user.openRequests[0].initialName, "*.ics");
+    ASSERT_EQ(h.state->database.events.eventCount, 4);
+    EXPECT_EQ(readField(h.state->database.events.slots[3].description), "Staff party");
+    EXPECT_TRUE(h.state->unsavedChanges);
+    EXPECT_EQ(h.view.log, (std::vector<std::string>{"refresh", "events on", "waiting on"}));
+    ASSERT_EQ(h.user.boxes.size(), 1u);
+    EXPECT_EQ(h.user.boxes[0].text, "1 event imported, 1 skipped.");
+    EXPECT_EQ(h.user.boxes[0].style.icon, MessageIcon::Warning);
+    ASSERT_EQ(h.user.reports.size(), 1u);
+    EXPECT_EQ(h.user.reports[0],
+              "imported  09-03-2027  Staff party\n"
+              "skipped   \"Course\": ends after 3 times (COUNT)\n"
+              "1 event imported, 1 skipped.\n");
+}
+
+TEST(ICalendarCommands, ABrokenFileOrACancelChangesNothing) {
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "broken");
+        Harness h;
+        if (cancel) {
+            h.user.openChoices.push_back(std::nullopt);
+        } else {
+            h.user.openChoices.push_back(h.write("cut.ics", kTwoEvents.substr(0, 80)));
+        }
+        EXPECT_FALSE(h.commands.importCalendar());
+        EXPECT_EQ(h.state->database.events.eventCount, 3);
+        EXPECT_FALSE(h.state->unsavedChanges);
+        EXPECT_TRUE(h.view.log.empty());
+        EXPECT_EQ(h.user.boxes.size(), cancel ? 0u : 1u);
+        if (!cancel) {
+            EXPECT_EQ(h.user.boxes[0].text.substr(0, 34), "The file ends before END:VCALENDAR");
+            EXPECT_EQ(h.user.boxes[0].style.icon, MessageIcon::Error);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestal

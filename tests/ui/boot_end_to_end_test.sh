@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The real `kestal /BF` at a login, under a virtual X server of its own with a window manager:
+# the current events dialog comes up with today's title, Enter steps through the three
+# reminders and closes it on the last, the "Scheduled Program" question is answered with Alt+Y,
+# the program is started, kestal ends with status 0 and the file holds the new counts.
+# Screenshots stay in OUTPUT_DIR (e2e_boot_*.png, the whole screen, and current-events.png, the
+# dialog in its frame, which scripts/screenshots copies to docs/).
+# Usage: boot_end_to_end_test.sh KESTAL FIXTURE OUTPUT_DIR   (status 77: skipped, no Xvfb)
+set -euo pipefail
+kestal=$1
+fixture=$2
+out=$3
+if ! command -v Xvfb >/dev/null; then
+    echo "SKIP: Xvfb is not installed (scripts/setup installs it)"
+    exit 77
+fi
+for tool in xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup installs it)"; exit 1; }
+done
+mkdir -p "$out"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    [ -f "$work/kestal.log" ] && sed 's/^/  kestal: /' "$work/kestal.log"
+    exit 1
+}
+
+# A display number nobody else uses, chosen by the server itself.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 0.3
+    activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true; }
+else
+    echo "note: no openbox; keys go to the windows without a window manager"
+    activate() { xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true; }
+fi
+
+export XDG_CONFIG_HOME="$work/config" LC_ALL=C
+# In a sanitizer build: what the display and font libraries keep is not ours.
+export LSAN_OPTIONS="suppressions=$(dirname "$(readlink -f "$0")")/lsan.supp"
+mkdir -p "$XDG_CONFIG_HOME/kestal"
+printf '#!/bin/sh\ntouch "%s"\n' "$work/started" >"$work/backup.sh"
+chmod +x "$work/backup.sh"
+"$fixture" write "$work/events.CAL" "$work/backup.sh"
+# The check has run today already: /BF forces it.
+printf '[Kestal]\nData Location=%s\nLastBoot=%s\n' "$work/events.CAL" "$(date +%d/%m/%Y)" \
+    >"$XDG_CONFIG_HOME/kestal/kestal.ini"
+
+"$kestal" /BF >"$work/kestal.log" 2>&1 &
+pid=$!
+pids+=($pid)
+
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Events for ' | head -1) || true
+[ -n "$wid" ] || fail "no current events dialog"
+expected="Events for $(date +'%A, %m-%d-%Y')"
+title=$(xdotool getwindowname "$wid")
+[ "$title" = "$expected" ] || fail "title '$title', expected '$expected'"
+sleep 0.3
+import -window root "$out/e2e_boot_current_events.png"
+import -frame -window "$wid" "$out/current-events.png"
+
+activate "$wid"
+xdotool key Return
+xdotool key Return
+sleep 0.3
+xdotool search --onlyvisible --name '^Events for ' >/dev/null || fail "the dialog closed before the last reminder"
+import -window root "$out/e2e_boot_last_reminder.png"
+xdotool key Return
+
+qid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Scheduled Program$' | head -1) || true
+[ -n "$qid" ] || fail "no Scheduled Program question after the last reminder"
+xdotool search --onlyvisible --name '^Events for ' >/dev/null && fail "the dialog is still open after the last Enter"
+sleep 0.3
+import -window root "$out/e2e_boot_scheduled_program.png"
+activate "$qid"
+xdotool key alt+y
+
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "kestal still running after the question was answered"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "kestal ended with status $status"
+
+for _ in $(seq 1 50); do [ -e "$work/started" ] && break; sleep 0.1; done
+[ -e "$work/started" ] || fail "the scheduled program was not started"
+counts=$("$fixture" counts "$work/events.CAL")
+# Started after Yes: 0 then +1; the weekly program, not due: 1 then +1.
+[ "$counts" = "1 2" ] || fail "program counts '$counts' in the file, expected '1 2'"
+for shot in current_events last_reminder scheduled_program; do
+    colours=$(convert "$out/e2e_boot_$shot.png" -format %k info:)
+    [ "$colours" -gt 16 ] || fail "screenshot e2e_boot_$shot.png is nearly blank ($colours colours)"
+done
+echo "PASS: $title; screenshots in $out/e2e_boot_*.png"

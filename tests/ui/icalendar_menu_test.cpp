@@ -1,0 +1,91 @@
+// The main window's iCalendar items, run through the real menu commands, file dialog and
+// message box offscreen: the import fills the list and shows what was skipped in a field that
+// scrolls; the export writes the file.
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "tests/ui/main_window_fixture.h"
+#include "tests/uilayer/gui_support.h"
+#include "ui/main_window_ids.h"
+#include "uilayer/menus.h"
+
+namespace kestal {
+namespace {
+
+using namespace main_ids;
+
+class ICalendarMenu : public test::MainWindowFixture {
+protected:
+    void SetUp() override {
+        test::uiSession();
+        cancelQuit();
+    }
+    // Chooses the path in the next file dialog, then records the box that follows and closes it.
+    void chooseThenRecordBox(const std::string& path) {
+        test::whenModal<QFileDialog>([this, path](QFileDialog* d) {
+            dialogTitle = d->windowTitle().toStdString();
+            test::whenModal<QMessageBox>([this](QMessageBox* box) {
+                boxText = box->text().toStdString();
+                if (auto* field = box->findChild<QPlainTextEdit*>("kestalBoxDetails")) {
+                    details = field->toPlainText().toStdString();
+                    detailsReadOnly = field->isReadOnly() && field->isVisible();
+                }
+                box->button(QMessageBox::Ok)->click();
+            });
+            d->selectFile(QString::fromStdString(path));
+            static_cast<QDialog*>(d)->accept();  // as the Import button does
+        });
+    }
+    QListWidget* list() {
+        return qobject_cast<QListWidget*>(ui_detail::widgetOf(control(window->frame(), kEventList, "").window));
+    }
+
+    std::string dialogTitle, boxText, details;
+    bool detailsReadOnly = false;
+};
+
+TEST_F(ICalendarMenu, ImportFillsTheListAndShowsTheReport) {
+    state.dateFormat = DateFormat{0, '-'};
+    openWindow();
+    const std::string text =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+        "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20300309\r\nSUMMARY:Staff party\r\nEND:VEVENT\r\n"
+        "BEGIN:VTODO\r\nSUMMARY:Buy milk\r\nEND:VTODO\r\n"
+        "END:VCALENDAR\r\n";
+    test::writeBytes(dir.file("in.ics"), std::vector<uint8_t>(text.begin(), text.end()));
+    chooseThenRecordBox(dir.file("in.ics"));
+    command(kImportICalendarItem);
+    EXPECT_EQ(dialogTitle, "Import iCalendar");
+    EXPECT_EQ(boxText, "1 event imported, 1 skipped.");
+    EXPECT_TRUE(detailsReadOnly);
+    EXPECT_EQ(details,
+              "imported  09-03-2030  Staff party\n"
+              "skipped   \"Buy milk\": a to-do (VTODO), not an event\n"
+              "1 event imported, 1 skipped.\n");
+    ASSERT_EQ(list()->count(), 1);
+    EXPECT_EQ(list()->item(0)->text().toStdString(), "09-03-2030  Staff party");
+    EXPECT_TRUE(state.unsavedChanges);
+}
+
+TEST_F(ICalendarMenu, ExportWritesTheFileAndTheDatabaseStaysUnsaved) {
+    openWindow();
+    test::whenModal<QFileDialog>([this](QFileDialog* d) {
+        dialogTitle = d->windowTitle().toStdString();
+        d->selectFile(QString::fromStdString(dir.file("out.ics")));
+        static_cast<QDialog*>(d)->accept();
+    });
+    command(kICalendarExportItem);
+    EXPECT_EQ(dialogTitle, "Export to iCalendar Format");
+    const std::vector<uint8_t> bytes = test::readBytes(dir.file("out.ics"));
+    ASSERT_GT(bytes.size(), 15u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 15), "BEGIN:VCALENDAR");
+    EXPECT_FALSE(state.unsavedChanges);
+}
+
+}  // namespace
+}  // namespace kestal

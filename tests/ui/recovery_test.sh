@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The real kestal program under a virtual X server, ended by a signal with an unsaved deletion:
+# the event file must be as it was, the deletion kept in the recovery file; at the next start the
+# recovered table is offered, opened with Yes and saved by the user's Yes at Exit, and the
+# recovery file is gone. A window without unsaved changes ends on the signal leaving nothing.
+# Usage: recovery_test.sh KESTAL KESTAL_CLI OUTPUT_DIR
+set -euo pipefail
+kestal=$1
+cli=$2
+out=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+"$cli" sample "$work/events.CAL" >/dev/null
+cp "$work/events.CAL" "$work/before.CAL"
+events=$("$cli" list "$work/events.CAL" | grep -c .)
+
+cat >"$work/session.sh" <<SESSION
+set -u
+export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
+unset QT_QPA_PLATFORM
+export LSAN_OPTIONS="suppressions=$(dirname "$(readlink -f "$0")")/lsan.supp"
+openbox --sm-disable >/dev/null 2>&1 &
+sleep 1
+# Starts kestal on the file and waits for its main window (or, with a title, another window).
+start() {
+    "$kestal" "$work/events.CAL" &
+    pid=\$!
+    wid=\$(timeout 20 xdotool search --sync --name "\$1" | head -1)
+    [ -n "\$wid" ] || { echo "no window \$1"; kill \$pid; exit 1; }
+    xdotool windowactivate "\$wid" 2>/dev/null || true
+    sleep 0.5
+}
+ended() {
+    for i in \$(seq 1 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+    if kill -0 \$pid 2>/dev/null; then echo "kestal still running"; kill -9 \$pid; exit 1; fi
+    wait \$pid; echo "status \$?"
+}
+start "Vortane Kestal 1.05"
+xdotool mousemove --window "\$wid" 120 124 click 1
+sleep 0.3
+xdotool key alt+d
+sleep 0.5
+xdotool key Return
+sleep 0.5
+kill -TERM \$pid
+ended
+cmp -s "$work/before.CAL" "$work/events.CAL" && echo "event file untouched"
+ls "$work/state/kestal" | sed 's/^/kept: /'
+cp "$work/state/kestal/"*.recovery "$work/recovered.CAL"
+start "Vortane Kestal"
+import -window root "$out/recovery_offer.png"
+xdotool key Return
+sleep 0.5
+xdotool key F3
+sleep 0.5
+xdotool key Return
+ended
+ls "$work/state/kestal" | sed 's/^/left: /'
+start "Vortane Kestal 1.05"
+kill -HUP \$pid
+ended
+ls "$work/state/kestal" | sed 's/^/left after a clean window: /'
+SESSION
+result=$(xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" 2>&1) || true
+echo "$result"
+fail() { echo "FAIL: $1"; exit 1; }
+[[ "$result" == *"status 143"* ]] || fail "SIGTERM did not end kestal with status 143"
+[[ "$result" == *"event file untouched"* ]] || fail "the signal saved over the event file"
+[[ "$result" == *"kept: events.CAL."*".recovery"* ]] || fail "no recovery file was written"
+[[ "$result" != *"left: "* ]] || fail "the recovery file stayed after the choice"
+[[ "$result" == *"status 129"* ]] || fail "SIGHUP did not end kestal"
+[[ "$result" != *"left after a clean window: "* ]] || fail "a window without changes wrote a recovery file"
+[ "$("$cli" list "$work/recovered.CAL" | grep -c .)" -eq $((events - 1)) ] || fail "the recovery file lacks the deletion"
+[ "$("$cli" list "$work/events.CAL" | grep -c .)" -eq $((events - 1)) ] || fail "the recovered table was not opened and saved"
+echo "PASS: screenshot $out/recovery_offer.png"

@@ -1,0 +1,197 @@
+// The event calendar; see event_calendar.h.
+#include "ui/event_calendar.h"
+
+#include <cstdio>
+#include <string>
+
+#include "reminders/calendar_marks.h"
+#include "reminders/occurrence_engine.h"
+#include "resources/calendar_template.h"
+
+namespace kestal {
+
+namespace cal = res::calendar;
+
+namespace {
+
+struct DayColours {
+    int32_t digits;
+    int32_t background;
+};
+
+DayColours coloursOf(int16_t mark) {
+    switch (static_cast<DayMark>(mark)) {
+        case DayMark::Event:
+            return {cal::kEventDigits, cal::kDayBackground};
+        case DayMark::HolidaySpan:
+            return {cal::kHolidaySpanDigits, cal::kDayBackground};
+        case DayMark::Today:
+            return {cal::kTodayDigits, cal::kTodayBackground};
+        case DayMark::None:
+            break;
+    }
+    return {cal::kPlainDigits, cal::kDayBackground};
+}
+
+}  // namespace
+
+EventCalendar::EventCalendar(AppState& state, DialogForm& form, CalendarDialogs& dialogs, Reporter& reporter,
+                             const Clock& clock)
+    : m_state(state), m_form(form), m_dialogs(dialogs), m_reporter(reporter), m_clock(clock) {}
+
+void EventCalendar::fill() {
+    const Date today = m_clock.today();
+    m_shownMonth = today.month;
+    m_shownYear = today.year;
+    m_form.setChecked(cal::kShowsEvents, true);
+    m_state.listChanged = 0;
+    m_calendarChanged = 0;
+    fillCalendar();
+    m_drawnForFirstShow = true;
+}
+
+void EventCalendar::fillCalendar() {
+    // The title holds at most 55 characters.
+    char title[56];
+    const std::string month(monthName(m_shownMonth));
+    std::snprintf(title, sizeof title, "Calendar for the month of %s, %04d:", month.c_str(), m_shownYear);
+    m_form.setText(cal::kTitle, title);
+
+    CalendarGrid& grid = m_state.calendar;
+    markDays(m_shownMonth, m_shownYear, m_clock.today(), m_state.database.events, grid, m_reporter);
+    for (int k = 0; k < cal::kDayButtonCount; ++k) {
+        const CalendarCell& cell = grid.cells[static_cast<size_t>(k)];
+        const int id = cal::kFirstDayButton + k;
+        if (cell.cellDay == 0) {
+            m_form.setVisible(id, false);
+            continue;
+        }
+        m_form.setVisible(id, true);
+        m_form.setText(id, std::to_string(cell.cellDay));
+        const DayColours colours = coloursOf(cell.dayMark);
+        m_form.setColours(id, colours.digits, colours.background);
+    }
+
+    if (m_state.listChanged != 0) {
+        m_calendarChanged = 1;
+        m_state.listChanged = 0;
+    }
+}
+
+void EventCalendar::onShown() {
+    if (m_drawnForFirstShow) {
+        m_drawnForFirstShow = false;
+        return;
+    }
+    fillCalendar();
+}
+
+void EventCalendar::onDayClicked(int cell) {
+    if (cell < 0 || cell >= cal::kDayButtonCount) {
+        return;
+    }
+    const CalendarCell& c = m_state.calendar.cells[static_cast<size_t>(cell)];
+    if (c.cellDay == 0) {
+        return;  // a hidden button; no day to ask about
+    }
+    m_state.selectedDate = Date{c.cellDay, m_shownMonth, m_shownYear};
+    if (m_form.checked(cal::kShowsEvents)) {
+        m_state.waiting.count =
+            findWaitingEvents(1, m_state.selectedDate, m_state.database.events, m_state.waiting, m_reporter);
+        if (m_state.waiting.count > 0) {
+            m_dialogs.runCurrentEvents();
+        }
+    } else if (m_state.database.events.full()) {
+        m_reporter.error(kTableFullText);
+    } else {
+        m_state.editorMode = 2;
+        m_dialogs.runEventEditor();
+    }
+    if (m_state.listChanged != 0) {
+        fillCalendar();
+    }
+}
+
+void EventCalendar::onAddsNewEventClicked() {
+    if (m_form.checked(cal::kShowsEvents)) {
+        m_form.setChecked(cal::kShowsEvents, false);
+    }
+}
+
+bool EventCalendar::page(int months) {
+    // Months since January of year 0, so that the month and year carry together.
+    const int shown = m_shownYear * 12 + (m_shownMonth - 1) + months;
+    const int year = shown / 12;
+    if (shown < 0 || year < kFirstCalendarYear || year > kLastCalendarYear) {
+        m_form.alarm();
+        return false;
+    }
+    m_shownYear = static_cast<int16_t>(year);
+    m_shownMonth = static_cast<int16_t>(shown % 12 + 1);
+    fillCalendar();
+    return true;
+}
+
+bool EventCalendar::onNextMonth() {
+    return page(1);
+}
+
+bool EventCalendar::onPreviousMonth() {
+    return page(-1);
+}
+
+bool EventCalendar::onNextYear() {
+    return page(12);
+}
+
+bool EventCalendar::onPreviousYear() {
+    return page(-12);
+}
+
+void EventCalendar::onExit() {
+    m_form.dismiss(1);
+}
+
+void EventCalendar::onClose() {
+    m_state.selectedDate = Date{};
+    m_form.dismiss(0);
+}
+
+void EventCalendar::onDestroyed() {
+    m_state.selectedDate = Date{};
+    if (m_calendarChanged != 0) {
+        m_state.listChanged = 1;
+        m_calendarChanged = 0;
+    }
+}
+
+void EventCalendar::onButton(int id) {
+    if (id >= cal::kFirstDayButton && id < cal::kFirstDayButton + cal::kDayButtonCount) {
+        onDayClicked(id - cal::kFirstDayButton);
+        return;
+    }
+    switch (id) {
+        case cal::kNextMonthButton:
+            onNextMonth();
+            break;
+        case cal::kPreviousMonthButton:
+            onPreviousMonth();
+            break;
+        case cal::kNextYearButton:
+            onNextYear();
+            break;
+        case cal::kPreviousYearButton:
+            onPreviousYear();
+            break;
+        case cal::kExitButton:
+            onExit();
+            break;
+        case cal::kAddsNewEvent:
+            onAddsNewEventClicked();
+            break;
+        default:
+            break;  // "Shows Events" needs nothing beyond its radio behaviour; Escape does nothing
+    }
+}
+
+}  // namespace kestal

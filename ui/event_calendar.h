@@ -1,0 +1,97 @@
+// The event calendar (dialog 3090): one month as a grid of day buttons, Sunday first, the days
+// with events coloured by the calendar's own marks (blue an event, yellow a day of a holiday of
+// several days, white on black today). The user pages by month or year; a click on a day lists
+// that day's events in the current events dialog or adds a new event on it in the event editor,
+// as the "Mouse Click" choice says.
+//
+// The calendar carries the main window's `listChanged` across its lifetime: each time the grid
+// is drawn a set `listChanged` becomes `calendarChanged`, and when the window is gone it becomes
+// `listChanged` again, so that the main window refills its list once, after the calendar.
+//
+// Choices of our own:
+//   - The calendar shows the years 1 to 32767, the years a 16-bit year holds on the Gregorian
+//     calendar. Paging that would leave them (Previous Month from January 1, Previous Year in
+//     year 1, Next Month from December 32767, Next Year in 32767) sounds the note alarm and
+//     keeps the month on show, as a refused entry does everywhere in the program.
+//   - The grid drawn when the dialog is loaded is not drawn again for the show that follows at
+//     once, so that the box about a recurring event of 0 days comes once per opening; every
+//     later show draws it again.
+//   - A new event on a full table (500 events) is refused with the Edit menu's box before the
+//     editor opens.
+#pragma once
+
+#include <cstdint>
+
+#include "core/dates.h"
+#include "core/report.h"
+#include "shell/app_state.h"
+#include "ui/dialog_form.h"
+
+namespace kestal {
+
+// The dialogs the calendar opens, modally, owned by the calendar.
+class CalendarDialogs {
+public:
+    virtual ~CalendarDialogs() = default;
+    // The current events dialog over state.waiting, its count filled and selectedDate set.
+    virtual void runCurrentEvents() = 0;
+    // The event editor, with editorMode 2 and selectedDate set.
+    virtual void runEventEditor() = 0;
+};
+
+// The first and last year the calendar shows.
+constexpr int kFirstCalendarYear = 1;
+constexpr int kLastCalendarYear = 32767;
+
+class EventCalendar {
+public:
+    // reporter: the boxes of the calendar (a recurring event of 0 days, a full table).
+    EventCalendar(AppState& state, DialogForm& form, CalendarDialogs& dialogs, Reporter& reporter, const Clock& clock);
+
+    // Once the dialog is loaded: today's month, "Shows Events", both change flags cleared, and
+    // the grid drawn.
+    void fill();
+    // Draws the title and the grid of the month on show, and takes over a set listChanged.
+    void fillCalendar();
+    // The dialog window was shown.
+    void onShown();
+
+    // A click on the button of cell 0 to 36.
+    void onDayClicked(int cell);
+    void onAddsNewEventClicked();
+
+    // Each pages and draws the grid; false (note alarm, nothing changed) past the years shown.
+    bool onNextMonth();
+    bool onPreviousMonth();
+    bool onNextYear();
+    bool onPreviousYear();
+
+    // "Exit Calendar".
+    void onExit();
+    // The window's close command: selectedDate is cleared and the dialog closes.
+    void onClose();
+    // Once the window is gone, whichever way it closed: selectedDate cleared, and a change made
+    // while the calendar was open handed back as listChanged.
+    void onDestroyed();
+
+    // Routes a button click of the dialog to the methods above; Escape (command 2) does nothing.
+    void onButton(int id);
+
+    int shownMonth() const { return m_shownMonth; }
+    int shownYear() const { return m_shownYear; }
+
+private:
+    bool page(int months);
+
+    AppState& m_state;
+    DialogForm& m_form;
+    CalendarDialogs& m_dialogs;
+    Reporter& m_reporter;
+    const Clock& m_clock;
+    int16_t m_shownMonth = 1;
+    int16_t m_shownYear = 1;
+    int16_t m_calendarChanged = 0;
+    bool m_drawnForFirstShow = false;
+};
+
+}  // namespace kestal
