@@ -116,7 +116,7 @@ TEST_F(ListCommands, NoCommandSavesOverAFileThatDidNotLoadWhole) {
     ASSERT_TRUE(saveDatabase(file("whole.CAL"), *whole, kCurrentFileVersion));
     const std::vector<uint8_t> good = test::readBytes(file("whole.CAL"));
     std::vector<uint8_t> programMarker = good;
-    programMarker[programMarker.size() - 1 - 3 * kProgramBlockSize - 3] = 'X';  // the 'U' before "3|"
+    programMarker.at(programMarker.size() - 1 - 3 * kProgramBlockSize - 3) = 'X';  // the 'U' before "3|"
     std::vector<uint8_t> trailing = good;
     trailing.insert(trailing.end(), 5000, 'z');
     const struct {
