@@ -177,6 +177,24 @@ QWidget* makeStatic(const res::ControlTemplate& c, QWidget* parent) {
     }
 }
 
+// A text static's box grown, when its font needs more, to show its text whole: wider on the side
+// away from its alignment, taller downwards, so that its top stays clear of a group box's title
+// above it (rectangles lower-left based).
+Rect wholeText(Rect r, const QWidget* label, uint32_t style) {
+    const QSize needed = label->sizeHint();
+    if (needed.width() > r.width) {
+        const int extra = needed.width() - r.width;
+        r.x -= (style & st::kRight) ? extra : (style & st::kCentre) ? extra / 2 : 0;
+        r.width = needed.width();
+    }
+    const int lineHeight = label->fontMetrics().height();
+    if (lineHeight > r.height) {
+        r.y -= lineHeight - r.height;
+        r.height = lineHeight;
+    }
+    return r;
+}
+
 void applyColour(QWidget* widget, QPalette::ColorRole role, int32_t rgb) {
     QPalette palette = widget->palette();
     const QColor colour = QColor::fromRgb(QRgb(uint32_t(rgb)));
@@ -257,27 +275,40 @@ QString displayText(std::string_view text) {
     return shown;
 }
 
-void layOutTopLevel(TopLevel& top, const res::DialogTemplate& tmpl, WindowObject* owner) {
-    const QFont dialogFont = fontFromName(tmpl.font);
-    const QFontMetrics metrics(dialogFont);
-    const CharBox box{metrics.averageCharWidth(), metrics.height()};
-    top.frame->setFont(dialogFont);
-
-    const Rect frame = toPixels({tmpl.x, tmpl.y, tmpl.cx, tmpl.cy}, box);
+void layOutTopLevel(TopLevel& top, const res::DialogTemplate& tmpl, WindowObject* owner, const QRect& area) {
+    // A window whose frame would not fit on the screen (a large template, a high scale) is laid
+    // out in a smaller font: its dialog units shrink with the font, so every control keeps its
+    // place and its text.
     const int menuHeight = top.menuBar ? top.menuBar->sizeHint().height() : 0;
+    const QMargins margins = expectedFrameMargins();
+    double scale = 1.0;
+    QFont dialogFont;
+    CharBox box;
+    Rect frame;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        dialogFont = fontFromName(tmpl.font, scale);
+        const QFontMetrics metrics(dialogFont);
+        box = {metrics.averageCharWidth(), metrics.height()};
+        frame = toPixels({tmpl.x, tmpl.y, tmpl.cx, tmpl.cy}, box);
+        const QSize outer = QSize(frame.width, frame.height).grownBy(margins);
+        if (area.isEmpty() || (outer.width() <= area.width() && outer.height() <= area.height())) {
+            break;
+        }
+        scale *= std::max(0.5, std::min({0.95, double(area.width()) / outer.width(),
+                                         double(area.height() - menuHeight) / (outer.height() - menuHeight)}));
+    }
+    top.fontScale = scale;
+    top.frame->setFont(dialogFont);
     const int clientHeight = frame.height - menuHeight;
     top.client->resize(frame.width, clientHeight);
     top.frame->resize(frame.width, frame.height);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int screenHeight = screen ? screen->geometry().height() : 768;
-    top.frame->move(frame.x, topFromBottom(frame.y, frame.height, screenHeight));
 
-    createControls(top.client, tmpl, owner, box, clientHeight);
+    createControls(top.client, tmpl, owner, box, clientHeight, scale);
     keepChildrenAtBottom(top.client);
 }
 
 void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObject* owner, const CharBox& box,
-                    int parentHeight) {
+                    int parentHeight, double fontScale) {
     QButtonGroup* group = nullptr;
     QLabel* waitingLabel = nullptr;  // a label's mnemonic moves the focus to the next control
     for (const res::ControlTemplate& c : tmpl.controls) {
@@ -303,7 +334,7 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
                 break;
         }
         if (!c.font.empty()) {
-            widget->setFont(fontFromName(c.font));
+            widget->setFont(fontFromName(c.font, fontScale));
         }
         if (c.foreground != res::kNoColour) {
             applyColour(widget, QPalette::WindowText, c.foreground);
@@ -318,6 +349,9 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
             const QSize size = button ? button->iconSize() + QSize(4, 4) : hint;
             r.width = size.width();
             r.height = size.height();
+        }
+        if (c.cls == ControlClass::Static && kindOf(c.style) == st::kText) {
+            r = wholeText(r, widget, c.style);
         }
         if (c.cls == ControlClass::EntryField) {  // the field's frame lies around its text, as a margin
             r = {r.x - 2, r.y - 1, r.width + 4, r.height + 2};

@@ -41,8 +41,26 @@ int parentHeight(const QWidget* widget) {
     return widget->parentWidget()->height();
 }
 
+// A top-level window's position and size are those of its frame, the window manager's
+// decoration included; a control's are its own.
+QSize outerSize(const QWidget* widget) {
+    return widget->isWindow() ? outerRect(widget).size() : widget->size();
+}
+
 int lowerLeftY(const QWidget* widget) {
-    return topFromBottom(widget->y(), widget->height(), parentHeight(widget));
+    return topFromBottom(widget->y(), outerSize(widget).height(), parentHeight(widget));
+}
+
+// Resizes so that the outer size (the frame's, for a window) becomes size.
+void resizeOuter(QWidget* widget, QSize size) {
+    if (widget->isWindow()) {
+        const QMargins m = frameMarginsOf(widget);
+        size = size.shrunkBy(m);
+        widget->setProperty("kestalSizedWithMargins", QRect(m.left(), m.top(), m.right(), m.bottom()));
+        resizeWindow(widget, size.expandedTo(QSize(0, 0)));
+        return;
+    }
+    widget->resize(size);
 }
 
 int16_t desktopProperty(int number) {
@@ -185,10 +203,10 @@ int16_t getProperty(const WindowObject& handle, int number) {
         case 5:
             return int16_t(lowerLeftY(w));
         case 6:
-            return int16_t(w->width());
+            return int16_t(outerSize(w).width());
         case 7:
             // A menu bar not yet laid out already knows the height it will have.
-            return int16_t(qobject_cast<QMenuBar*>(w) ? w->sizeHint().height() : w->height());
+            return int16_t(qobject_cast<QMenuBar*>(w) ? w->sizeHint().height() : outerSize(w).height());
         case 11:
             return w->isVisibleTo(w->window()) && (!w->isWindow() || w->isVisible());
         case 12:
@@ -231,15 +249,16 @@ void setProperty(const WindowObject& handle, int number, int16_t value) {
             w->move(value, w->y());
             break;
         case 5:
-            w->move(w->x(), topFromBottom(value, w->height(), parentHeight(w)));
+            w->move(w->x(), topFromBottom(value, outerSize(w).height(), parentHeight(w)));
             break;
         case 6:
-            w->resize(value, w->height());
+            resizeOuter(w, QSize(value, outerSize(w).height()));
             resizeClient(w);
             break;
         case 7:
             // The lower edge stays where it is; the window grows upwards.
-            w->setGeometry(w->x(), topFromBottom(bottom, value, parentHeight(w)), w->width(), value);
+            w->move(w->x(), topFromBottom(bottom, value, parentHeight(w)));
+            resizeOuter(w, QSize(outerSize(w).width(), value));
             resizeClient(w);
             break;
         case 11:
@@ -430,7 +449,12 @@ void alarm(int) {
 }
 
 int systemValue(int number) {
+    const QMargins frame = expectedFrameMargins();
     switch (number) {
+        case SV_CYBORDER:
+            return frame.bottom();
+        case SV_CYTITLEBAR:
+            return frame.top() - frame.bottom();
         case SV_CXSCREEN:
             return desktopProperty(6);
         case SV_CYSCREEN:

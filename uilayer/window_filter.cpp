@@ -207,6 +207,10 @@ protected:
                 return false;
             case QEvent::Resize:
                 onResize(widget, static_cast<QResizeEvent*>(event));
+                onMaybeFramed(widget);
+                return false;
+            case QEvent::Move:
+                onMaybeFramed(widget);
                 return false;
             case QEvent::Show:
             case QEvent::Hide:
@@ -234,6 +238,28 @@ private:
         return true;
     }
 
+    // The first time the window manager's frame around a shown window is known: a size that was
+    // given for the frame is corrected for the real margins, and the frame is kept on the screen.
+    static void onMaybeFramed(QWidget* widget) {
+        TopLevel* top = topLevelOfWidget(widget);
+        if (!top || top->frame != widget || !widget->isVisible() || widget->property("kestalFramed").toBool() ||
+            widget->frameGeometry() == widget->geometry()) {
+            return;
+        }
+        widget->setProperty("kestalFramed", true);
+        noteFrameMargins(widget);
+        if (const QVariant sized = widget->property("kestalSizedWithMargins"); sized.isValid()) {
+            const QRect was = sized.toRect();  // left, top, right, bottom
+            const QMargins now = frameMarginsOf(widget);
+            const QSize change(was.x() + was.width() - now.left() - now.right(),
+                               was.y() + was.height() - now.top() - now.bottom());
+            if (!change.isNull() && !widget->isMaximized()) {
+                resizeWindow(widget, widget->size() + change);
+            }
+        }
+        fitOnScreen(widget);
+    }
+
     static void onActivation(QWidget* widget) {
         TopLevel* top = topLevelOfWidget(widget);
         if (!top || top->frame != widget || !top->object) {
@@ -259,7 +285,7 @@ private:
         }
         keepChildrenAtBottom(widget);
         if (top->object) {
-            const QSize size = top->frame->size();
+            const QSize size = outerRect(top->frame).size();
             deliver(*top->object, {WM_SIZE, 0, makeParam(size.width(), size.height())});
         }
     }

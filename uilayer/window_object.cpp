@@ -286,6 +286,7 @@ int loadWindow(WindowObject& object, const WindowObject& owner) {
         return runtimeError(3, uint32_t(object.id()), tmpl ? "already loaded" : "no such template");
     }
     QWidget* ownerWidget = widgetOf(owner.clientWindow);
+    QWidget* ownerFrame = ownerWidget ? ownerWidget->window() : nullptr;
     TopLevel top;
     top.object = &object;
     if (object.kind() == "Frame") {
@@ -303,7 +304,9 @@ int loadWindow(WindowObject& object, const WindowObject& owner) {
             frame->setWindowIcon(QIcon(QPixmap(icon)));
         }
     } else {
-        auto* dialog = new QDialog(ownerWidget);
+        // A dialog's title bar has a close button only: no minimise, no maximise.
+        auto* dialog = new QDialog(ownerWidget, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         dialog->setWindowModality(Qt::ApplicationModal);
         top.frame = top.client = dialog;
         registerWidget(dialog, entryWithRole(WidgetRole::Dialog));
@@ -311,7 +314,10 @@ int loadWindow(WindowObject& object, const WindowObject& owner) {
     setWidgetId(top.frame, object.id());
     setWidgetId(top.client, object.id());
     top.frame->setWindowTitle(QString::fromUtf8(tmpl->title.data(), qsizetype(tmpl->title.size())));
-    layOutTopLevel(top, *tmpl, &object);
+    layOutTopLevel(top, *tmpl, &object, availableAreaOf(ownerFrame));
+    // Centred on the owner (on the screen for the desktop's windows); a window that has a place
+    // of its own moves there when it is told it was loaded.
+    centreOn(top.frame, ownerFrame);
     for (QWidget* child : controlsInOrder(top.client)) {
         WidgetEntry* entry = entryOf(handleOf(child));
         if (entry && (entry->style & res::style::kTabStop) && child->isEnabled()) {
@@ -332,6 +338,11 @@ int processWindow(WindowObject& object) {
         return runtimeError(4, 0);
     }
     top->dismissed = false;
+    fitOnScreen(top->frame);
+    if (object.kind() == "Dialog") {
+        // A dialog's size is its template's: the window manager offers no maximise button then.
+        top->frame->setFixedSize(top->frame->size());
+    }
     top->frame->show();
     top->frame->raise();
     top->frame->activateWindow();

@@ -136,7 +136,8 @@ uint32_t sendMessage(WindowObject& object, const Message& message);
 uint32_t defaultProcedure(WindowObject& self, const Message& message);
 
 // The property numbers the program's windows use: the generic ones (positions in pixels, origin
-// at the parent's lower left) and the class properties of buttons and menu items.
+// at the parent's lower left; a top-level window's position and size are its frame's, the window
+// manager's decoration included) and the class properties of buttons and menu items.
 namespace prop {
 constexpr int kX = 4;
 constexpr int kY = 5;
@@ -168,9 +169,9 @@ std::string itemText(const WindowObject& list, int index);
 
 void alarm(int kind = 1);
 
-// System values: SV_CYBORDER (27) and SV_CYTITLEBAR (30) are 0, since the window manager draws
-// borders and title bars outside the window; SV_CXSCREEN (20) and SV_CYSCREEN (21) are the
-// screen's size.
+// System values: SV_CYBORDER (27) is the lower edge of the window manager's frame and
+// SV_CYTITLEBAR (30) the rest of its upper edge, as last seen on a framed window (0 without a
+// window manager); SV_CXSCREEN (20) and SV_CYSCREEN (21) are the screen's size.
 constexpr int SV_CXSCREEN = 20;
 constexpr int SV_CYSCREEN = 21;
 constexpr int SV_CYBORDER = 27;
