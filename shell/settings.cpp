@@ -122,7 +122,8 @@ WriteResult writeDataLocation(Profile& profile, std::string_view path) {
 
 StoredWindowPosition readWindowPosition(const Profile& profile) {
     return {readWindowValue(profile, kMainWindowXPosKey), readWindowValue(profile, kMainWindowYPosKey),
-            readWindowValue(profile, kMainWindowHeightKey), readWindowValue(profile, kMainWindowWidthKey)};
+            readWindowValue(profile, kMainWindowHeightKey), readWindowValue(profile, kMainWindowWidthKey),
+            profile.queryInt(kProfileApplication, kMainWindowMaximizedKey, 0) == 1};
 }
 
 WriteResult writeWindowPosition(const AppSettings& settings, const WindowPosition& position, Profile& profile) {
@@ -130,7 +131,8 @@ WriteResult writeWindowPosition(const AppSettings& settings, const WindowPositio
     const WriteResult keys = writeAll(profile, {{kMainWindowXPosKey, std::to_string(position.x)},
                                                 {kMainWindowYPosKey, std::to_string(position.y)},
                                                 {kMainWindowHeightKey, std::to_string(position.height)},
-                                                {kMainWindowWidthKey, std::to_string(position.width)}});
+                                                {kMainWindowWidthKey, std::to_string(position.width)},
+                                                {kMainWindowMaximizedKey, position.maximized ? "1" : "0"}});
     return result ? keys : result;
 }
 

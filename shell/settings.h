@@ -29,6 +29,9 @@ constexpr std::string_view kMainWindowXPosKey = "Main Window XPos";
 constexpr std::string_view kMainWindowYPosKey = "Main Window YPos";
 constexpr std::string_view kMainWindowHeightKey = "Main Window Height";
 constexpr std::string_view kMainWindowWidthKey = "Main Window Width";
+// Our own key beside the four: "1" when the main window was maximised; the four keep the
+// position and size it returns to.
+constexpr std::string_view kMainWindowMaximizedKey = "Main Window Maximized";
 constexpr std::string_view kLastBootKey = "LastBoot";
 // The keys under [PM_National].
 constexpr std::string_view kDateSeparatorKey = "sDate";
@@ -85,6 +88,7 @@ struct WindowPosition {
     int16_t y = 0;
     int16_t height = 0;
     int16_t width = 0;
+    bool maximized = false;
 };
 
 // The stored position: each key on its own, its first four characters read as an integer;
@@ -94,6 +98,7 @@ struct StoredWindowPosition {
     std::optional<int> y;
     std::optional<int> height;
     std::optional<int> width;
+    bool maximized = false;
 };
 
 StoredWindowPosition readWindowPosition(const Profile& profile);

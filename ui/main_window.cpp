@@ -203,6 +203,9 @@ void MainWindow::placeFrame() {
         setProperty(m_frame, prop::kHeight, int16_t(*stored.height));
     if (stored.width)
         setProperty(m_frame, prop::kWidth, int16_t(*stored.width));
+    // The layer keeps the frame on the screen when it is shown, wherever the keys put it.
+    if (stored.maximized)
+        setProperty(m_frame, prop::kMaximized, 1);
 }
 
 void MainWindow::applyDosMode() {
@@ -337,7 +340,8 @@ void MainWindow::onViewSavedEvents() {
 
 void MainWindow::onSaveWindowPosition() {
     const WindowPosition position{getProperty(m_frame, prop::kX), getProperty(m_frame, prop::kY),
-                                  getProperty(m_frame, prop::kHeight), getProperty(m_frame, prop::kWidth)};
+                                  getProperty(m_frame, prop::kHeight), getProperty(m_frame, prop::kWidth),
+                                  getProperty(m_frame, prop::kMaximized) != 0};
     writeWindowPosition(m_state.settings, position, m_profile);
 }
 

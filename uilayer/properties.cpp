@@ -43,12 +43,19 @@ int parentHeight(const QWidget* widget) {
 
 // A top-level window's position and size are those of its frame, the window manager's
 // decoration included; a control's are its own.
+// A maximised window's rectangle is the one it returns to.
+QRect outerRectOf(const QWidget* widget) {
+    if (!widget->isWindow()) {
+        return widget->geometry();
+    }
+    return widget->isMaximized() ? widget->normalGeometry().marginsAdded(expectedFrameMargins()) : outerRect(widget);
+}
 QSize outerSize(const QWidget* widget) {
-    return widget->isWindow() ? outerRect(widget).size() : widget->size();
+    return outerRectOf(widget).size();
 }
 
 int lowerLeftY(const QWidget* widget) {
-    return topFromBottom(widget->y(), outerSize(widget).height(), parentHeight(widget));
+    return topFromBottom(outerRectOf(widget).y(), outerSize(widget).height(), parentHeight(widget));
 }
 
 // Resizes so that the outer size (the frame's, for a window) becomes size.
@@ -199,7 +206,7 @@ int16_t getProperty(const WindowObject& handle, int number) {
         case 3:
             return int16_t(w->isWindow() ? handleOf(w->parentWidget()) : handleOf(w->parentWidget()));
         case 4:
-            return int16_t(w->x());
+            return int16_t(outerRectOf(w).x());
         case 5:
             return int16_t(lowerLeftY(w));
         case 6:
@@ -213,6 +220,8 @@ int16_t getProperty(const WindowObject& handle, int number) {
             return w->isEnabled();
         case 14:
             return int16_t(w->cursor().shape());
+        case prop::kMaximized:
+            return w->isWindow() && (w->windowState() & Qt::WindowMaximized);
         default:
             return 0;
     }
@@ -272,6 +281,12 @@ void setProperty(const WindowObject& handle, int number, int16_t value) {
             break;
         case 14:
             w->setCursor(Qt::CursorShape(value));
+            break;
+        case prop::kMaximized:
+            if (w->isWindow()) {
+                w->setWindowState(value ? (w->windowState() | Qt::WindowMaximized)
+                                        : (w->windowState() & ~Qt::WindowMaximized));
+            }
             break;
         default:
             break;

@@ -214,6 +214,10 @@ protected:
                 return false;
             case QEvent::Show:
             case QEvent::Hide:
+                if (TopLevel* top = topLevelOfWidget(widget);
+                    top && top->frame == widget && event->type() == QEvent::Show) {
+                    fitOnScreen(widget);  // however it was shown, a window lies on the screen
+                }
                 if (TopLevel* top = topLevelOfWidget(widget); top && top->frame == widget && top->object) {
                     deliver(*top->object, {WM_SHOW, event->type() == QEvent::Show ? 1u : 0u, 0});
                 }

@@ -147,6 +147,9 @@ constexpr int kVisible = 11;
 constexpr int kEnabled = 12;
 constexpr int kCheckState = 15;   // a button's check mark
 constexpr int kItemChecked = 20;  // a menu item's check mark
+// Our own: a frame window maximised (get / set). While it is, 4 to 7 describe the frame it
+// returns to when restored.
+constexpr int kMaximized = 31;
 }  // namespace prop
 
 int16_t getProperty(const WindowObject& handle, int number);
