@@ -229,7 +229,7 @@ TEST(Settings, WritesWhatEachCommandStores) {
              return writeWindowPosition(s, {-20, 300, 480, 640}, p);
          },
          "[Kestal]\nDOS Format Mode=1\nSave Removed Data=0\nSave File=/home/a/old events.txt\nText Viewer=less\n"
-         "Main Window XPos=-20\nMain Window YPos=300\nMain Window Height=480\nMain Window Width=640\n"},
+         "Main Window XPos=-20\nMain Window YPos=300\nMain Window Height=480\nMain Window Width=640\nMain Window Maximized=0\n"},
         {"data location", [](const AppSettings&, Profile& p) { return writeDataLocation(p, "/a/b c.CAL"); },
          "[Kestal]\nData Location=/a/b c.CAL\n"},
     };
