@@ -10,6 +10,7 @@
 #include "scheduler/launcher.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "ui/main_window_title.h"
 #include "uilayer/help.h"
 
 namespace kestal {
@@ -60,12 +61,15 @@ uint32_t MainWindow::procedure(WindowObject& self, const Message& message) {
             if (message.mp1) {
                 onActivated();
             }
+            updateTitle();
             return 0;
         case WM_COMMAND:
             onCommand(paramLow(message.mp1));
+            updateTitle();
             return 0;
         case WM_CONTROL:
             onControl(paramLow(message.mp1), paramHigh(message.mp1));
+            updateTitle();
             return 0;
         case WM_CLOSE:
             onCloseRequest();
@@ -80,7 +84,7 @@ uint32_t MainWindow::procedure(WindowObject& self, const Message& message) {
 
 void MainWindow::fill() {
     applyDosMode();
-    setText(m_frame, kApplicationTitle);
+    updateTitle();
     refreshEventList();
     showDatabaseInfo();
     setItemEnabled(kUndeleteItem, false);
@@ -89,6 +93,16 @@ void MainWindow::fill() {
     setUndeleteButtonEnabled(false);
     placeFrame();
     layOut();
+}
+
+void MainWindow::updateTitle() {
+    // Every change reaches the state through a command, a control or a dialog opened from one,
+    // so the title is brought up to date after each.
+    const std::string title = mainWindowTitle(m_state);
+    if (title != m_title && m_frame.window) {
+        m_title = title;
+        setText(m_frame, title);
+    }
 }
 
 void MainWindow::refreshEventList() {

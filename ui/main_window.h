@@ -16,7 +16,6 @@
 
 namespace kestal {
 
-
 // The distances the layout keeps, measured once when the window is made.
 struct MainLayout {
     int16_t stripTop = 0;
@@ -70,6 +69,7 @@ private:
     void applyDosMode();
     void setItemEnabled(int item, bool enabled);
     void placeFrame();
+    void updateTitle();
 
     AppState& m_state;
     Profile& m_profile;
@@ -80,6 +80,7 @@ private:
     DialogCommands m_dialogCommands;
     MainLayout m_layout;
     bool m_exiting = false;
+    std::string m_title;
 };
 
 }  // namespace kestal

@@ -21,7 +21,8 @@ namespace {
 class HelpWindow {
 public:
     HelpWindow(std::vector<HelpPanel> panels, int table) : m_panels(std::move(panels)), m_table(table) {
-        m_window.setWindowTitle(QString::fromStdString(applicationTitle()));
+        // A title of its own, so that a window list tells it from the main window.
+        m_window.setWindowTitle(QApplication::applicationName() + " Help");
         m_window.setWindowFlag(Qt::Window);
         auto* layout = new QHBoxLayout(&m_window);
         layout->addWidget(&m_contents, 1);

@@ -9,8 +9,10 @@
 #include <QTest>
 
 #include "shell/settings.h"
+#include "tests/support/event_builder.h"
 #include "tests/ui/main_window_fixture.h"
 #include "tests/uilayer/gui_support.h"
+#include "ui/main_window_title.h"
 
 namespace kestal {
 namespace {
@@ -61,6 +63,44 @@ TEST_F(MainWindowDesktop, StoredPositionComesBackOnTheScreenAndMaximisedAgain) {
         }
         window.reset();
     }
+}
+
+TEST(MainWindowTitle, NamesTheDatabaseAndMarksUnsavedChanges) {
+    struct Case {
+        std::string_view name;
+        std::string location;
+        bool untitled;
+        bool unsaved;
+        std::string_view title;
+    };
+    const Case cases[] = {
+        {"saved", "/home/a/events.CAL", false, false, "events.CAL - Vortane Kestal 1.05"},
+        {"changed", "/home/a/events.CAL", false, true, "events.CAL* - Vortane Kestal 1.05"},
+        {"a name without a folder", "family.cal", false, false, "family.cal - Vortane Kestal 1.05"},
+        {"new, not yet named", "UNKNOWN.CAL", true, true, "*Vortane Kestal 1.05"},
+        {"none named at start", "UNKNOWN.CAL", false, false, "Vortane Kestal 1.05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState state;
+        state.settings.dataLocation = c.location;
+        state.untitledDatabase = c.untitled ? 1 : 0;
+        state.unsavedChanges = c.unsaved;
+        EXPECT_EQ(mainWindowTitle(state), c.title);
+    }
+}
+
+TEST_F(MainWindowDesktop, TitleFollowsChangesAndSaves) {
+    state.settings.dataLocation = dir.file("events.CAL");
+    state.database.events.slots[0] = test::EventBuilder().date(25, 12, 1996).period('Y').text("Xmas");
+    state.database.events.eventCount = 1;
+    openWindow();
+    EXPECT_EQ(getText(window->frame()), "events.CAL - Vortane Kestal 1.05");
+    selectItem(control(window->frame(), kEventList, "Listbox"), 0);
+    command(kDuplicateItem);
+    EXPECT_EQ(getText(window->frame()), "events.CAL* - Vortane Kestal 1.05");
+    command(kSaveItem);
+    EXPECT_EQ(getText(window->frame()), "events.CAL - Vortane Kestal 1.05");
 }
 
 }  // namespace

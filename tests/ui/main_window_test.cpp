@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, ListLinesFollowTheNationalDateFormat) {
 
 TEST_F(MainWindowTest, CreationShowsTheDatabaseWithSelectionControlsOff) {
     openWindow();
-    EXPECT_EQ(getText(window->frame()), "Vortane Kestal 1.05");
+    EXPECT_EQ(getText(window->frame()), "events.CAL - Vortane Kestal 1.05");
     EXPECT_EQ(getText(child(kTotalField)), "2");
     EXPECT_EQ(getText(child(kDescriptionField)), "Family");
     EXPECT_EQ(getText(child(kOwnerField)), "Anna");
