@@ -18,6 +18,13 @@ namespace kestal {
 using namespace main_ids;
 
 namespace {
+// "~New\tCtrl-N" -> "New (Ctrl-N)".
+std::string toolTipOfItem(std::string text) {
+    std::erase(text, '~');
+    const auto tab = text.find('\t');
+    return tab == std::string::npos ? text : text.substr(0, tab) + " (" + text.substr(tab + 1) + ")";
+}
+
 constexpr int kToolbar[] = {kNewButton,       kOpenButton,   kSaveButton,     kNewEventButton, kEditButton,
                             kDuplicateButton, kDeleteButton, kUndeleteButton, kFindButton,     kSortButton};
 constexpr int kMenuTitles[] = {2000, 2006, 2010, kEventsMenu, kSchedulerMenu, 2024, 2028, 2033};
@@ -93,6 +100,26 @@ void MainWindow::fill() {
     setUndeleteButtonEnabled(false);
     placeFrame();
     layOut();
+    showToolTips();
+}
+
+void MainWindow::showToolTips() {
+    // Each toolbar button is named by its menu item's text, with the item's key.
+    struct Tip {
+        int button;
+        int item;
+    };
+    static constexpr Tip kTips[] = {
+        {kNewButton, kNewItem},           {kOpenButton, kOpenItem},           {kSaveButton, kSaveItem},
+        {kNewEventButton, kNewEventItem}, {kDuplicateButton, kDuplicateItem}, {kDeleteButton, kDeleteItem},
+        {kUndeleteButton, kUndeleteItem}, {kFindButton, kFindItem},           {kSortButton, kSortItem},
+    };
+    const WindowObject menuBar = control(m_frame, 0, "Menu Bar");
+    for (const Tip& tip : kTips) {
+        setToolTip(control(m_frame, tip.button, "Push Button"),
+                   toolTipOfItem(getText(control(menuBar, tip.item, "Menu Item"))));
+    }
+    setToolTip(control(m_frame, kEditButton, "Push Button"), "Edit Selected Event");
 }
 
 void MainWindow::updateTitle() {
@@ -240,6 +267,8 @@ void MainWindow::onControl(int id, int code) {
         onOwnerChanged();
     } else if (id == kEventList && code == kListEnter) {
         m_dialogCommands.onListEnter();
+    } else if (id == kEventList && code == kListDeleteKey) {
+        m_dialogCommands.dispatch(kDeleteItem);  // as Alt-D, with its question
     }
     // Enter or a double click on a line opens the event editor, which comes with its own window.
 }

@@ -70,6 +70,7 @@ private:
     void setItemEnabled(int item, bool enabled);
     void placeFrame();
     void updateTitle();
+    void showToolTips();
 
     AppState& m_state;
     Profile& m_profile;

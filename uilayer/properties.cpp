@@ -383,6 +383,12 @@ void setFocus(const WindowObject& handle) {
     }
 }
 
+void setToolTip(const WindowObject& handle, std::string_view text) {
+    if (QWidget* w = target(handle)) {
+        w->setToolTip(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+}
+
 namespace {
 QListWidget* asList(const WindowObject& handle) {
     return qobject_cast<QListWidget*>(target(handle));

@@ -315,6 +315,26 @@ private:
         if (!top || !top->object) {
             return false;
         }
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && qobject_cast<QListWidget*>(widget)) {
+            if (key->type() == QEvent::ShortcutOverride) {
+                key->accept();
+            } else if (key->type() == QEvent::KeyPress) {
+                notify(widget, kListDeleteKey);
+            }
+            return true;
+        }
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier && top->menuBar &&
+            !findAccelerator(*top, key)) {
+            // F10 opens the menu bar, as on other desktops.
+            if (key->type() == QEvent::KeyPress && !top->menuBar->actions().isEmpty()) {
+                top->menuBar->setFocus(Qt::ShortcutFocusReason);
+                top->menuBar->setActiveAction(top->menuBar->actions().front());
+            }
+            if (key->type() == QEvent::ShortcutOverride) {
+                key->accept();
+            }
+            return true;
+        }
         if (const res::Accelerator* a = findAccelerator(*top, key); a && !isMenuTitle(*top, a->command)) {
             if (key->type() == QEvent::ShortcutOverride) {
                 key->accept();  // the key is ours: no shortcut of the menu bar takes it

@@ -67,6 +67,7 @@ constexpr int kEntryChanged = 4;
 constexpr int kListSelect = 1;  // a line was selected (list box, combination box)
 constexpr int kListEnter = 5;   // Enter or a double click on a list line
 constexpr int kComboEditChanged = 1;
+constexpr int kListDeleteKey = 0x100;  // our own: the Delete key pressed in a list box
 
 // Buttons' answers and dismiss results.
 constexpr int kDidOk = 1;
@@ -161,6 +162,8 @@ constexpr int kForeground = 1;
 constexpr int kBackground = 3;
 void setColour(const WindowObject& handle, int which, int32_t rgb);
 void setFocus(const WindowObject& handle);
+// The text shown when the pointer rests on the control; empty for none.
+void setToolTip(const WindowObject& handle, std::string_view text);
 
 // List box and combination box operations.
 int insertItem(const WindowObject& list, int index, std::string_view text);  // -1 appends

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 
@@ -63,6 +65,76 @@ TEST_F(MainWindowDesktop, StoredPositionComesBackOnTheScreenAndMaximisedAgain) {
         }
         window.reset();
     }
+}
+
+TEST_F(MainWindowDesktop, ToolbarButtonsSayWhatTheyDo) {
+    openWindow();
+    struct Case {
+        int button;
+        std::string_view tip;
+    };
+    const Case cases[] = {
+        {kNewButton, "New (Ctrl-N)"},
+        {kOpenButton, "Open (Ctrl-O)"},
+        {kSaveButton, "Save (Ctrl-S)"},
+        {kNewEventButton, "New Event (Alt-N)"},
+        {kEditButton, "Edit Selected Event"},
+        {kDuplicateButton, "Duplicate Selected Event"},
+        {kDeleteButton, "Delete Selected Event(s) (Alt-D)"},
+        {kUndeleteButton, "Undelete Last Deleted Event"},
+        {kFindButton, "Find Event (Alt-F)"},
+        {kSortButton, "Sort Event List"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        EXPECT_EQ(
+            ui_detail::widgetOf(control(window->frame(), c.button, "Push Button").window)->toolTip().toStdString(),
+            c.tip);
+    }
+}
+
+TEST_F(MainWindowDesktop, DesktopKeysDoWhatTheMenusDo) {
+    state.database.events.slots[0] = test::EventBuilder().date(25, 12, 1996).period('Y').text("Xmas");
+    state.database.events.slots[1] = test::EventBuilder().date(9, 7, 1997).text("Staff meeting");
+    state.database.events.eventCount = 2;
+    openWindow();
+    QWidget* list = ui_detail::widgetOf(control(window->frame(), kEventList, "Listbox").window);
+    list->setFocus();
+    selectItem(control(window->frame(), kEventList, "Listbox"), 0);
+
+    // Delete in the list asks as Alt-D does; Delete in an entry field stays the field's own.
+    test::BoxSeen asked;
+    test::answerBox(asked);  // its default answer deletes
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_TRUE(asked.seen);
+    EXPECT_EQ(state.database.events.eventCount, 1);
+    QWidget* description = ui_detail::widgetOf(control(window->frame(), kDescriptionField, "Entry Field").window);
+    description->setFocus();
+    QTest::keyClick(description, Qt::Key_Delete);
+    EXPECT_EQ(state.database.events.eventCount, 1);
+
+    // F10 opens the menu bar.
+    QApplication::setActiveWindow(frame);  // the box took the activation with it
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F10);
+    QWidget* popup = QApplication::activePopupWidget();
+    EXPECT_NE(popup, nullptr);
+    if (popup) {
+        popup->close();
+    }
+
+    // Ctrl+Q ends the program as F3 does, after the question about the unsaved delete.
+    cancelQuit();
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    test::BoxSeen saveAsked;
+    test::answerBox(saveAsked, QMessageBox::No);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(saveAsked.seen);
+    EXPECT_TRUE(quitPending());
+    cancelQuit();
 }
 
 TEST(MainWindowTitle, NamesTheDatabaseAndMarksUnsavedChanges) {
