@@ -53,6 +53,12 @@ const MenuItem kMainMenu[] = {
     {M::kItem, 2008, "Comma Delimited Text"},
     {M::kEnd, 0, ""},
     {M::kSeparator, 0, ""},
+    // The databases opened last, our own addition; the main window names and shows them.
+    {M::kItem, 2041, ""},
+    {M::kItem, 2042, ""},
+    {M::kItem, 2043, ""},
+    {M::kItem, 2044, ""},
+    {M::kSeparator, 0, ""},
     {M::kItem, 2009, "E~xit\tF3"},
     {M::kEnd, 0, ""},
     {M::kSubmenu, 2010, "~Edit"},

@@ -136,4 +136,37 @@ WriteResult writeWindowPosition(const AppSettings& settings, const WindowPositio
     return result ? keys : result;
 }
 
+namespace {
+std::string recentKey(int index) {
+    return "Recent Database " + std::to_string(index + 1);
+}
+}  // namespace
+
+std::vector<std::string> readRecentDatabases(const Profile& profile) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < kRecentDatabaseCount; ++i) {
+        if (std::optional<std::string> path = profile.queryString(kProfileApplication, recentKey(i));
+            path && !path->empty()) {
+            paths.push_back(*path);
+        }
+    }
+    return paths;
+}
+
+WriteResult noteRecentDatabase(Profile& profile, std::string_view path) {
+    std::vector<std::string> paths = readRecentDatabases(profile);
+    std::erase(paths, std::string(path));
+    paths.insert(paths.begin(), std::string(path));
+    paths.resize(std::min<size_t>(paths.size(), kRecentDatabaseCount));
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (int i = 0; i < kRecentDatabaseCount; ++i) {
+        keys.emplace_back(recentKey(i), i < int(paths.size()) ? paths[size_t(i)] : std::string());
+    }
+    WriteResult result = profile.writeString(kProfileApplication, keys[0].first, keys[0].second);
+    for (size_t i = 1; i < keys.size() && result; ++i) {
+        result = profile.writeString(kProfileApplication, keys[i].first, keys[i].second);
+    }
+    return result;
+}
+
 }  // namespace kestal

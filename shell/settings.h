@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/atomic_file.h"
 #include "core/date_format.h"
@@ -102,6 +103,13 @@ struct StoredWindowPosition {
 };
 
 StoredWindowPosition readWindowPosition(const Profile& profile);
+
+// The databases opened last, most recent first, kept under keys of our own ("Recent Database 1"
+// to "Recent Database 4" under "Kestal"); missing and empty keys are left out.
+constexpr int kRecentDatabaseCount = 4;
+std::vector<std::string> readRecentDatabases(const Profile& profile);
+// Puts path first in the list, drops it from further down, and keeps the first four.
+WriteResult noteRecentDatabase(Profile& profile, std::string_view path);
 
 // "Save Window ~Position": the exit settings, then the four "Main Window" keys.
 WriteResult writeWindowPosition(const AppSettings& settings, const WindowPosition& position, Profile& profile);

@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/codepage.h"
 #include "core/date_format.h"
@@ -72,6 +73,7 @@ uint32_t MainWindow::procedure(WindowObject& self, const Message& message) {
             return 0;
         case WM_COMMAND:
             onCommand(paramLow(message.mp1));
+            noteRecentDatabase();
             updateTitle();
             return 0;
         case WM_CONTROL:
@@ -101,6 +103,41 @@ void MainWindow::fill() {
     placeFrame();
     layOut();
     showToolTips();
+    noteRecentDatabase();
+    showRecentDatabases();
+}
+
+void MainWindow::noteRecentDatabase() {
+    const std::string& location = m_state.settings.dataLocation;
+    if (location == m_recentNoted || m_state.untitledDatabase == 1 || location == kUnknownDatabase) {
+        return;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(location, error)) {
+        return;  // not (yet) a file: nothing to open again
+    }
+    m_recentNoted = location;
+    const std::string full = std::filesystem::absolute(location, error).lexically_normal().string();
+    kestal::noteRecentDatabase(m_profile, full.empty() ? location : full);
+    showRecentDatabases();
+}
+
+void MainWindow::showRecentDatabases() {
+    m_recent = readRecentDatabases(m_profile);
+    const WindowObject menuBar = control(m_frame, 0, "Menu Bar");
+    for (int i = 0; i < kRecentItems; ++i) {
+        const WindowObject item = control(menuBar, kFirstRecentItem + i, "Menu Item");
+        const bool shown = i < int(m_recent.size());
+        setProperty(item, prop::kVisible, shown);
+        if (shown) {
+            // "~1 events.CAL  (/home/a)": the number as its mnemonic, the name before its folder.
+            const std::filesystem::path path(m_recent[size_t(i)]);
+            std::string text = "~" + std::to_string(i + 1) + " " + path.filename().string() + "  (" +
+                               path.parent_path().string() + ")";
+            std::replace(text.begin() + 1, text.end(), '~', '-');
+            setText(item, text);
+        }
+    }
 }
 
 void MainWindow::showToolTips() {
@@ -311,6 +348,11 @@ void MainWindow::onCommand(int id) {
             (this->*c.run)();
             return;
         }
+    }
+    if (id >= kFirstRecentItem && id < kFirstRecentItem + int(m_recent.size())) {
+        const std::string path = m_recent[size_t(id - kFirstRecentItem)];
+        m_commands.openRecent(path);
+        return;
     }
     switch (id) {
         case kNewItem:

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "shell/app_state.h"
 #include "shell/file_commands.h"
@@ -71,6 +73,9 @@ private:
     void placeFrame();
     void updateTitle();
     void showToolTips();
+    // Puts the open database first among the recent ones under File when it is a new one.
+    void noteRecentDatabase();
+    void showRecentDatabases();
 
     AppState& m_state;
     Profile& m_profile;
@@ -82,6 +87,8 @@ private:
     MainLayout m_layout;
     bool m_exiting = false;
     std::string m_title;
+    std::string m_recentNoted;          // the database last put in the recent list
+    std::vector<std::string> m_recent;  // what the recent items under File open
 };
 
 }  // namespace kestal

@@ -54,6 +54,9 @@ constexpr int kSaveWindowPositionItem = 2032;
 constexpr int kHelpContentsItem = 2034;
 constexpr int kOnlineManualItem = 2035;
 constexpr int kProductInformationItem = 2037;
+// The recent databases under File, most recent first (our own items).
+constexpr int kFirstRecentItem = 2041;
+constexpr int kRecentItems = 4;
 }  // namespace main_ids
 
 }  // namespace kestal

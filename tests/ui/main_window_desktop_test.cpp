@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <filesystem>
 
+#include "core/event_file.h"
 #include "shell/settings.h"
 #include "tests/support/event_builder.h"
 #include "tests/ui/main_window_fixture.h"
@@ -135,6 +138,81 @@ TEST_F(MainWindowDesktop, DesktopKeysDoWhatTheMenusDo) {
     EXPECT_TRUE(saveAsked.seen);
     EXPECT_TRUE(quitPending());
     cancelQuit();
+}
+
+TEST_F(MainWindowDesktop, FileDialogsNameTheirFiltersAndSaveAsAddsTheExtension) {
+    state.settings.dataLocation = dir.file("events.CAL");
+    openWindow();
+    struct Case {
+        std::string_view name;
+        int command;
+        std::string typed;
+        std::vector<std::string> filters;
+        std::string written;  // the file that must exist afterwards
+    };
+    const Case cases[] = {
+        {"save as without an extension",
+         kSaveAsItem,
+         dir.file("family"),
+         {"Kestal databases (*.CAL *.cal)", "All files (*)"},
+         dir.file("family.CAL")},
+        {"save as with its own extension",
+         kSaveAsItem,
+         dir.file("family.dat"),
+         {"Kestal databases (*.CAL *.cal)", "All files (*)"},
+         dir.file("family.dat")},
+        {"the comma-delimited export",
+         kCommaExportItem,
+         dir.file("list"),
+         {"Text files (*.TXT *.txt)", "All files (*)"},
+         dir.file("list")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> filters;
+        test::whenModal<QFileDialog>([&filters](QFileDialog* d) {
+            for (const QString& f : d->nameFilters()) {
+                filters.push_back(f.toStdString());
+            }
+        });
+        answerFileDialog(c.typed);
+        command(c.command);
+        EXPECT_EQ(filters, c.filters);
+        EXPECT_TRUE(std::filesystem::is_regular_file(c.written)) << c.written;
+    }
+}
+
+TEST_F(MainWindowDesktop, RecentDatabasesAreOfferedUnderFileAndOpenAgain) {
+    EventDatabase other;
+    other.events.slots[0] = test::EventBuilder().date(1, 2, 2003).text("Other");
+    other.events.eventCount = 1;
+    ASSERT_TRUE(saveDatabase(dir.file("other.CAL"), other, 10));
+    ASSERT_TRUE(saveDatabase(dir.file("events.CAL"), state.database, 10));
+    ASSERT_TRUE(noteRecentDatabase(profile, dir.file("other.CAL")));
+    state.settings.dataLocation = dir.file("events.CAL");
+    openWindow();
+
+    // The open database comes first, the one before it second; the rest are hidden.
+    EXPECT_EQ(readRecentDatabases(profile), (std::vector<std::string>{dir.file("events.CAL"), dir.file("other.CAL")}));
+    const WindowObject menuBar = control(window->frame(), 0, "Menu Bar");
+    auto item = [&](int i) { return control(menuBar, kFirstRecentItem + i, "Menu Item"); };
+    EXPECT_EQ(getText(item(0)), "~1 events.CAL  (" + dir.path() + ")");
+    EXPECT_EQ(getText(item(1)), "~2 other.CAL  (" + dir.path() + ")");
+    EXPECT_TRUE(getProperty(item(1), prop::kVisible));
+    EXPECT_FALSE(getProperty(item(2), prop::kVisible));
+
+    command(kFirstRecentItem + 1);
+    EXPECT_EQ(state.settings.dataLocation, dir.file("other.CAL"));
+    EXPECT_EQ(state.database.events.eventCount, 1);
+    EXPECT_EQ(getText(item(0)), "~1 other.CAL  (" + dir.path() + ")");
+
+    // A recent database that has gone away says so and leaves the open one as it was.
+    std::filesystem::remove(dir.file("events.CAL"));
+    test::BoxSeen refused;
+    test::answerBox(refused);
+    command(kFirstRecentItem + 1);
+    EXPECT_EQ(refused.text, "Cannot Open File!");
+    EXPECT_EQ(state.settings.dataLocation, dir.file("other.CAL"));
 }
 
 TEST(MainWindowTitle, NamesTheDatabaseAndMarksUnsavedChanges) {
