@@ -63,6 +63,60 @@ struct Editing {
     std::optional<EventEditor> editor;
 };
 
+// A refused Ok says on the line beside the buttons which check failed, besides the alarm and
+// the focus.
+TEST(EventEditorOk, RefusalSaysWhichCheckFailed) {
+    struct Case {
+        std::string_view name;
+        std::vector<Typed> typed;
+        std::vector<int> clicks;
+        std::string_view reason;
+    };
+    const std::vector<Typed> valid = {{kDay, "1"}, {kMonth, "5"}, {kDescriptionField, "x"}};
+    auto with = [&valid](std::vector<Typed> more) {
+        std::vector<Typed> all = valid;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    const Case cases[] = {
+        {"a day out of range", with({{kDay, "32"}}), {kOnceOff, kNormal}, "The day must be 1 to 31."},
+        {"a month out of range", with({{kMonth, "13"}}), {kOnceOff, kNormal}, "The month must be 1 to 12."},
+        {"a weekly event with a year", with({{kYearField, "2026"}}), {kWeekly, kNormal}, "A weekly event has no year."},
+        {"a special monthly event with a year",
+         with({{kYearField, "2026"}}),
+         {kSpecialMonthly, kMeeting},
+         "A special monthly event has no year."},
+        {"a yearly normal event with a year",
+         with({{kYearField, "2026"}}),
+         {kYearly, kNormal},
+         "Only birthdays, anniversaries and memorials keep a year when yearly."},
+        {"no period", valid, {kNormal}, "Choose a period."},
+        {"a monthly birthday",
+         valid,
+         {kMonthly, kBirthday},
+         "Birthdays, anniversaries and memorials are yearly events."},
+        {"a duration of 0", with({{kDurationField, "0"}}), {kOnceOff, kNormal}, "The duration must be at least 1 day."},
+        {"a custom type without its name", valid, {kOnceOff, kCustom}, "A custom event needs the name of its type."},
+        {"no description", with({{kDescriptionField, ""}}), {kOnceOff, kNormal}, "The event needs a description."},
+        {"nothing refused", valid, {kOnceOff, kNormal}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editing e(0);
+        e.state.newEventFlag = 1;
+        e.open();
+        for (const Typed& t : c.typed) {
+            e.type(t.id, t.text);
+        }
+        for (int id : c.clicks) {
+            e.click(id);
+        }
+        EXPECT_EQ(e.editor->onOk(), c.reason.empty());
+        EXPECT_EQ(e.form.text(kReasonLine), c.reason);
+        EXPECT_EQ(e.form.alarms, c.reason.empty() ? 0 : 1);
+    }
+}
+
 TEST(EventEditorOk, RefusesOrStoresInBothDateOrders) {
     for (int16_t order : {int16_t{0}, int16_t{1}}) {
         for (const OkCase& c : okCases()) {
