@@ -54,6 +54,14 @@ struct Editing {
         form.setChecked(id, true);
         editor->onButton(id);
     }
+    void enter(const std::vector<Typed>& typed, const std::vector<int>& clicks) {
+        for (const Typed& t : typed) {
+            type(t.id, t.text);
+        }
+        for (int id : clicks) {
+            click(id);
+        }
+    }
     const EventRecord& slot(int i) const { return state.database.events.slots[static_cast<size_t>(i)]; }
 
     AppState state;
@@ -105,12 +113,7 @@ TEST(EventEditorOk, RefusalSaysWhichCheckFailed) {
         Editing e(0);
         e.state.newEventFlag = 1;
         e.open();
-        for (const Typed& t : c.typed) {
-            e.type(t.id, t.text);
-        }
-        for (int id : c.clicks) {
-            e.click(id);
-        }
+        e.enter(c.typed, c.clicks);
         EXPECT_EQ(e.editor->onOk(), c.reason.empty());
         EXPECT_EQ(e.form.text(kReasonLine), c.reason);
         EXPECT_EQ(e.form.alarms, c.reason.empty() ? 0 : 1);
@@ -124,12 +127,7 @@ TEST(EventEditorOk, RefusesOrStoresInBothDateOrders) {
             Editing e(order);
             e.state.newEventFlag = 1;
             e.open();
-            for (const Typed& t : c.typed) {
-                e.type(t.id, t.text);
-            }
-            for (int id : c.clicks) {
-                e.click(id);
-            }
+            e.enter(c.typed, c.clicks);
             const bool stored = e.editor->onOk();
             if (c.focus != 0) {
                 EXPECT_FALSE(stored);
