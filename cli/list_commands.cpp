@@ -124,7 +124,8 @@ int runExpire(Context& context, Arguments& args) {
         return kExitLoadFailed;
     }
     state->dateFormat = context.format;
-    SavedEventsFile savedEvents(state->settings.saveRemovedData, state->settings.saveFile, context.format, reporter);
+    SavedEventsFile savedEvents(state->settings.saveRemovedData, savedEventsPath(state->settings), context.format,
+                                reporter);
     ListingSink sink(savedEvents, context.format);
     removeExpiredEvents(today, state->database.events, state->undelete, state->listChanged, sink);
     if (!saveForCommand(context, state->settings.dataLocation, state->database, kCurrentFileVersion)) {

@@ -199,6 +199,8 @@ constexpr int kCancelButton = 3162;
 constexpr int kHelpButton = 3163;
 constexpr int kHelpPanel = 5030;
 constexpr int kNameLimit = 160;
+// Our own: the full path the saved-events file is written to, under its name.
+constexpr int kSaveFilePath = 3250;
 
 using namespace build;
 using style::kGroup;
@@ -209,6 +211,7 @@ inline constexpr std::array kControls{
     withFont(checkBox(kSaveRemovedBox, "Save Deleted/Removed Data", 16, 104, 150, 10), kLabelFont),
     withFont(label(3158, "Text Filename:", 16, 86, 86, 8), kLabelFont),
     entry(kSaveFileField, kNameLimit, 104, 86, 202, 8, kTabStop | kGroup),
+    label(kSaveFilePath, "", 104, 76, 202, 8),
     withFont(groupBox(3072, "External Programs", 8, 30, 307, 38), kLabelFont),
     withFont(label(3022, "Text Viewer/Editor:", 16, 44, 86, 8), kLabelFont),
     entry(kViewerField, kNameLimit, 104, 44, 202, 8, kTabStop | kGroup),

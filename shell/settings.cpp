@@ -2,6 +2,7 @@
 #include "shell/settings.h"
 
 #include <cctype>
+#include <filesystem>
 #include <initializer_list>
 #include <utility>
 
@@ -134,6 +135,17 @@ WriteResult writeWindowPosition(const AppSettings& settings, const WindowPositio
                                                 {kMainWindowWidthKey, std::to_string(position.width)},
                                                 {kMainWindowMaximizedKey, position.maximized ? "1" : "0"}});
     return result ? keys : result;
+}
+
+std::string savedEventsPath(const AppSettings& settings) {
+    const std::filesystem::path name(settings.saveFile);
+    if (name.empty() || name.is_absolute()) {
+        return settings.saveFile;
+    }
+    std::error_code error;
+    const std::filesystem::path database = std::filesystem::absolute(settings.dataLocation, error);
+    const std::filesystem::path folder = error ? std::filesystem::current_path(error) : database.parent_path();
+    return (folder / name).lexically_normal().string();
 }
 
 namespace {

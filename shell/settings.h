@@ -104,6 +104,12 @@ struct StoredWindowPosition {
 
 StoredWindowPosition readWindowPosition(const Profile& profile);
 
+// Where the saved-events file is written: "Save File" as it stands when it names a full path;
+// a relative name lies in the database's folder ("OLDEVTS.TXT" beside /home/a/events.CAL is
+// /home/a/OLDEVTS.TXT), so that it no longer depends on the folder the program started in.
+// The profile keeps the name as the user gave it.
+std::string savedEventsPath(const AppSettings& settings);
+
 // The databases opened last, most recent first, kept under keys of our own ("Recent Database 1"
 // to "Recent Database 4" under "Kestal"); missing and empty keys are left out.
 constexpr int kRecentDatabaseCount = 4;

@@ -3,6 +3,7 @@
 
 #include "core/report.h"
 #include "reminders/saved_events.h"
+#include "shell/settings.h"
 
 namespace kestal {
 
@@ -89,7 +90,7 @@ void EditCommands::deleteSelected() {
         return;
     }
     ErrorBoxReporter reporter(m_user);
-    SavedEventsFile savedEvents(m_state.settings.saveRemovedData, m_state.settings.saveFile, m_state.dateFormat,
+    SavedEventsFile savedEvents(m_state.settings.saveRemovedData, savedEventsPath(m_state.settings), m_state.dateFormat,
                                 reporter);
     removeListedEvents(m_state.database.events, lines, m_state.undelete, m_state.listChanged, savedEvents);
     m_list.setUndeleteEnabled(true);

@@ -13,6 +13,7 @@
 #include "shell/startup.h"
 #include "ui/main_window_title.h"
 #include "uilayer/help.h"
+#include "uilayer/session.h"
 
 namespace kestal {
 
@@ -420,7 +421,16 @@ void MainWindow::onSwitchDosMode() {
 }
 
 void MainWindow::onViewSavedEvents() {
-    startViewer(m_state.settings.textViewer, m_state.settings.saveFile, LaunchEnvironment::fromProcess());
+    // The old default viewer is no program here: while the profile still names it, the desktop's
+    // own application for text shows the file.
+    const AppSettings& settings = m_state.settings;
+    const std::string file = savedEventsPath(settings);
+    const bool started = settings.textViewer == kDefaultTextViewer
+                             ? openWithDesktop(file)
+                             : startViewer(settings.textViewer, file, LaunchEnvironment::fromProcess());
+    if (!started) {
+        showMessage(m_user, m_catalogue, kMsgProgramFailed);
+    }
 }
 
 void MainWindow::onSaveWindowPosition() {

@@ -2,8 +2,10 @@
 #include "uilayer/session.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QPointer>
 #include <QSessionManager>
+#include <QUrl>
 
 #include "uilayer/help.h"
 #include "uilayer/registry.h"
@@ -65,6 +67,10 @@ int exitCode() {
 }
 void cancelQuit() {
     resetQuitRequest();
+}
+
+bool openWithDesktop(std::string_view path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromUtf8(path.data(), qsizetype(path.size()))));
 }
 
 }  // namespace kestal

@@ -36,4 +36,8 @@ int exitCode();
 // Forgets a quit request, for a new run of the windows in the same process.
 void cancelQuit();
 
+// Opens a local file in the desktop's default application for its kind (xdg-open on a Linux
+// desktop); false when none could be started.
+bool openWithDesktop(std::string_view path);
+
 }  // namespace kestal

@@ -273,6 +273,27 @@ TEST(Settings, WrittenSettingsReadBackAndKeepOtherKeys) {
 namespace kestal {
 namespace {
 
+TEST(SavedEventsPath, ARelativeNameLiesBesideTheDatabase) {
+    struct Case {
+        std::string_view name;
+        std::string dataLocation, saveFile, path;
+    };
+    const Case cases[] = {
+        {"the default name", "/home/a/events.CAL", "OLDEVTS.TXT", "/home/a/OLDEVTS.TXT"},
+        {"a full path stays", "/home/a/events.CAL", "/var/tmp/old.txt", "/var/tmp/old.txt"},
+        {"a folder below the database's", "/home/a/events.CAL", "old/removed.txt", "/home/a/old/removed.txt"},
+        {"a folder above it", "/home/a/cal/events.CAL", "../removed.txt", "/home/a/removed.txt"},
+        {"no name stays none", "/home/a/events.CAL", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettings settings;
+        settings.dataLocation = c.dataLocation;
+        settings.saveFile = c.saveFile;
+        EXPECT_EQ(savedEventsPath(settings), c.path);
+    }
+}
+
 TEST(RecentDatabases, NewestFirstWithoutRepeatsAndAtMostFour) {
     struct Case {
         std::string_view name;

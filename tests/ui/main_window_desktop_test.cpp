@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
 
 #include "core/event_file.h"
@@ -215,6 +217,52 @@ TEST_F(MainWindowDesktop, RecentDatabasesAreOfferedUnderFileAndOpenAgain) {
     EXPECT_EQ(state.settings.dataLocation, dir.file("other.CAL"));
 }
 
+// Takes the desktop's "open this file" requests in place of xdg-open.
+class DesktopOpener : public QObject {
+    Q_OBJECT
+public:
+    DesktopOpener() { QDesktopServices::setUrlHandler("file", this, "open"); }
+    ~DesktopOpener() override { QDesktopServices::unsetUrlHandler("file"); }
+    std::vector<std::string> opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened.push_back(url.toLocalFile().toStdString()); }
+};
+
+TEST_F(MainWindowDesktop, ViewSavedEventsOpensTheFileOrSaysWhyNot) {
+    struct Case {
+        std::string_view name;
+        std::string viewer;
+        bool byDesktop;  // the desktop's application for text gets the file
+        bool refused;    // the box about a program that cannot be started
+    };
+    const Case cases[] = {
+        {"the old default viewer", std::string(kDefaultTextViewer), true, false},
+        {"a viewer that starts", "/bin/true", false, false},
+        {"a viewer that is not there", dir.file("no-such-viewer"), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.settings.dataLocation = dir.file("events.CAL");
+        state.settings.saveRemovedData = 1;
+        state.settings.saveFile = "OLDEVTS.TXT";
+        state.settings.textViewer = c.viewer;
+        openWindow();
+        DesktopOpener desktop;
+        test::BoxSeen box;
+        if (c.refused) {
+            test::answerBox(box);
+        }
+        command(kViewSavedEventsItem);
+        EXPECT_EQ(desktop.opened,
+                  c.byDesktop ? std::vector<std::string>{dir.file("OLDEVTS.TXT")} : std::vector<std::string>{});
+        EXPECT_EQ(box.seen, c.refused);
+        if (c.refused) {
+            EXPECT_TRUE(box.text.starts_with("There is a problem running the program.")) << box.text;
+        }
+        window.reset();
+    }
+}
+
 TEST(MainWindowTitle, NamesTheDatabaseAndMarksUnsavedChanges) {
     struct Case {
         std::string_view name;
@@ -255,3 +303,5 @@ TEST_F(MainWindowDesktop, TitleFollowsChangesAndSaves) {
 
 }  // namespace
 }  // namespace kestal
+
+#include "main_window_desktop_test.moc"
