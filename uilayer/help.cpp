@@ -47,6 +47,10 @@ public:
                     m_window.hide();  // a shown window keeps its modality
                     m_window.setWindowModality(modality);
                 }
+                if (!m_window.isVisible()) {
+                    ui_detail::centreOn(&m_window, QApplication::activeWindow());
+                    ui_detail::fitOnScreen(&m_window);
+                }
                 m_window.show();
                 m_window.raise();
                 m_window.activateWindow();

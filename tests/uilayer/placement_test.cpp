@@ -3,6 +3,7 @@
 // program runs these at scale 1 and again with QT_SCALE_FACTOR=2.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,7 +11,9 @@
 #include <QScreen>
 #include <QTest>
 
+#include "tests/support/temp_dir.h"
 #include "tests/uilayer/gui_support.h"
+#include "uilayer/help.h"
 #include "uilayer/registry.h"
 #include "uilayer/window_object.h"
 
@@ -135,6 +138,19 @@ TEST_F(PlacementTest, WindowLargerThanTheScreenIsLaidOutToFitWhole) {
         EXPECT_GE(label->width(), label->sizeHint().width()) << "the label's text is cut off";
         EXPECT_GE(label->height(), label->fontMetrics().height()) << "the label's text is cut off";
     });
+}
+
+TEST_F(PlacementTest, HelpWindowOpensWholeOnTheScreen) {
+    test::TempDir dir;
+    ASSERT_TRUE(createHelpInstance(test::writeHelpLibrary(dir.path(), ".panel 5000 Manual\nm\n")));
+    showHelpPanel(5000);
+    QWidget* help = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        help = top->isVisible() && top->windowTitle() == "Kestal Help" ? top : help;
+    }
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->screen()->availableGeometry().contains(help->frameGeometry()));
+    destroyHelpInstance();
 }
 
 TEST_F(PlacementTest, FrameMovedOffEveryScreenComesBack) {
