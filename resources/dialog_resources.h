@@ -10,6 +10,6 @@ namespace kestal::res {
 const DialogTemplate* editAndUtilityDialog(int id);
 
 // The product bitmap 1019, the statistics icon 1020 and the button icon 1; nullptr otherwise.
-const char* const* editAndUtilityImage(int id);
+const char* const* editAndUtilityImage(int id, int scale = 1);
 
 }  // namespace kestal::res

@@ -136,7 +136,9 @@ struct ResourceModule {
 const DialogTemplate* dialogTemplate(int id);
 std::span<const MenuItem> menu(int id);
 std::span<const Accelerator> acceleratorTable(int id);
-const char* const* image(int id);  // a bitmap or icon as XPM lines
+// A bitmap or icon as XPM lines; scale 2 gives the same picture drawn at twice the size, for
+// screens of twice the density.
+const char* const* image(int id, int scale = 1);
 std::span<const HelpEntry> helpTable(int id);
 
 }  // namespace kestal::res

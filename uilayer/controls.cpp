@@ -30,19 +30,19 @@ uint32_t kindOf(uint32_t style) {
     return style & st::kKindMask;
 }
 
-// "#1008": the image with that number, or none.
-const char* const* imageNamedBy(std::string_view text) {
+// "#1008": the number of the image it names, or 0.
+int imageNamedBy(std::string_view text) {
     if (text.size() < 2 || text[0] != '#') {
-        return nullptr;
+        return 0;
     }
     int id = 0;
     for (char c : text.substr(1)) {
         if (c < '0' || c > '9') {
-            return nullptr;
+            return 0;
         }
         id = id * 10 + (c - '0');
     }
-    return res::image(id);
+    return res::image(id) ? id : 0;
 }
 
 QWidget* makeButton(const res::ControlTemplate& c, QWidget* parent, QButtonGroup*& group) {
@@ -78,11 +78,10 @@ QWidget* makeButton(const res::ControlTemplate& c, QWidget* parent, QButtonGroup
         }
     }
     if ((c.style & st::kImage)) {
-        if (const char* const* xpm = imageNamedBy(c.text)) {
-            const QPixmap pixmap(xpm);
+        if (const int id = imageNamedBy(c.text)) {
             button->setText({});
-            button->setIcon(QIcon(pixmap));
-            button->setIconSize(pixmap.size());
+            button->setIcon(pictureIcon(id));
+            button->setIconSize(QPixmap(res::image(id)).size());  // the 1x size, in device-independent pixels
         }
     }
     QObject::connect(button, &QAbstractButton::clicked, [button, style = c.style] {
@@ -147,8 +146,8 @@ QWidget* makeStatic(const res::ControlTemplate& c, QWidget* parent) {
         case st::kBitmap:
         case st::kSysIcon: {
             auto* label = new QLabel(displayText(c.text), parent);
-            if (const char* const* xpm = imageNamedBy(c.text)) {
-                label->setPixmap(QPixmap(xpm));
+            if (const int id = imageNamedBy(c.text)) {
+                label->setPixmap(picture(id, qApp->devicePixelRatio()));
             }
             return label;
         }
@@ -208,6 +207,24 @@ void applyColour(QWidget* widget, QPalette::ColorRole role, int32_t rgb) {
 }
 
 }  // namespace
+
+QPixmap picture(int id, double devicePixelRatio) {
+    const char* const* twice = devicePixelRatio > 1.25 ? res::image(id, 2) : nullptr;
+    if (!twice) {
+        return QPixmap(res::image(id));
+    }
+    QPixmap pixmap(twice);
+    pixmap.setDevicePixelRatio(2.0);
+    return pixmap;
+}
+
+QIcon pictureIcon(int id) {
+    QIcon icon(QPixmap(res::image(id)));
+    if (res::image(id, 2)) {
+        icon.addPixmap(picture(id, 2.0));
+    }
+    return icon;
+}
 
 std::string describedKind(const WidgetEntry& entry) {
     switch (entry.role) {

@@ -3,6 +3,8 @@
 // loaded top-level window (frame, client, menu, modal loop). Only uilayer/ includes this.
 #pragma once
 
+#include <QIcon>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <span>
@@ -66,6 +68,12 @@ TopLevel* topLevelOfWidget(const QWidget* widget);
 
 // The kind name a widget reports when described ("Push Button", "Listbox", ...).
 std::string describedKind(const WidgetEntry& entry);
+
+// The picture of a resource image for a screen of that density: the 2x drawing (as a pixmap of
+// device pixel ratio 2) where there is one and the density is about twice, else the 1x one.
+QPixmap picture(int id, double devicePixelRatio);
+// Both drawings, for Qt to choose from by the density of the screen the icon is drawn on.
+QIcon pictureIcon(int id);
 
 // The template text as the widget shows it: "~" marks the mnemonic, a literal "&" is doubled.
 QString displayText(std::string_view text);

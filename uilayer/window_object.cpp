@@ -300,8 +300,8 @@ int loadWindow(WindowObject& object, const WindowObject& owner) {
         registerWidget(client, entryWithRole(WidgetRole::Client));
         top.menuBar = buildMenuBar(frame, menuOf(object.resourceModule, object.id()), &object);
         top.accelerators = acceleratorsOf(object.resourceModule, object.id());
-        if (const char* const* icon = res::image(object.id())) {
-            frame->setWindowIcon(QIcon(QPixmap(icon)));
+        if (res::image(object.id())) {
+            frame->setWindowIcon(pictureIcon(object.id()));
         }
     } else {
         // A dialog's title bar has a close button only: no minimise, no maximise.

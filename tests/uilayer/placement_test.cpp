@@ -3,6 +3,7 @@
 // program runs these at scale 1 and again with QT_SCALE_FACTOR=2.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include "tests/support/temp_dir.h"
+#include "tests/ui/widget_by_id.h"
 #include "tests/uilayer/gui_support.h"
 #include "uilayer/help.h"
 #include "uilayer/registry.h"
@@ -32,8 +34,12 @@ constexpr int kWideLabel = 411;
 constexpr res::ControlTemplate kOwnerControls[] = {
     {kDidOk, ControlClass::Button, kPushButton | kTabStop, "OK", 4, 4, 40, 12},
 };
+constexpr int kPictureButton = 412;
+constexpr int kPictureStatic = 413;
 constexpr res::ControlTemplate kSmallControls[] = {
     {kDidOk, ControlClass::Button, kPushButton | kDefault | kTabStop, "OK", 4, 4, 40, 12},
+    {kPictureButton, ControlClass::Button, kPushButton | kImage, "#1008", 60, 4, 0, 0},
+    {kPictureStatic, ControlClass::Static, kBitmap, "#1008", 90, 4, 0, 0},
 };
 // Its far corner holds a button, so a cut-off layout shows as a button outside the client.
 constexpr res::ControlTemplate kHugeControls[] = {
@@ -137,6 +143,21 @@ TEST_F(PlacementTest, WindowLargerThanTheScreenIsLaidOutToFitWhole) {
         ASSERT_NE(label, nullptr);
         EXPECT_GE(label->width(), label->sizeHint().width()) << "the label's text is cut off";
         EXPECT_GE(label->height(), label->fontMetrics().height()) << "the label's text is cut off";
+    });
+}
+
+TEST_F(PlacementTest, PicturesAreDrawnForTheScreensDensity) {
+    whileOpen(kSmallDialog, [](QDialog* dialog) {
+        const double density = dialog->devicePixelRatioF();
+        const QImage expected = QPixmap(res::image(1008, density > 1.25 ? 2 : 1)).toImage();
+        auto* button = test::byId<QAbstractButton>(dialog, kPictureButton);
+        auto* label = test::byId<QLabel>(dialog, kPictureStatic);
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(button->iconSize(), QSize(15, 15));  // the same size on the screen at any density
+        const QPixmap drawn = button->icon().pixmap(button->iconSize(), density);
+        EXPECT_EQ(drawn.toImage().convertToFormat(expected.format()), expected) << "density " << density;
+        EXPECT_EQ(label->pixmap().toImage().convertToFormat(expected.format()), expected) << "density " << density;
     });
 }
 
