@@ -194,6 +194,14 @@ Rect wholeText(Rect r, const QWidget* label, uint32_t style) {
     return r;
 }
 
+void showAsReadOnly(QLineEdit* edit) {
+    edit->setFrame(false);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
+    edit->setPalette(palette);
+}
+
 void applyColour(QWidget* widget, QPalette::ColorRole role, int32_t rgb) {
     QPalette palette = widget->palette();
     const QColor colour = QColor::fromRgb(QRgb(uint32_t(rgb)));
@@ -353,11 +361,18 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
         if (!c.font.empty()) {
             widget->setFont(fontFromName(c.font, fontScale));
         }
-        if (c.foreground != res::kNoColour) {
+        // An entry field looks like what it is in the desktop's palette, light or dark: an
+        // editable one as the desktop draws a field to type in (the template's colours made
+        // an editable field look read-only), a read-only one as text on the window.
+        const bool isEntry = c.cls == ControlClass::EntryField;
+        if (c.foreground != res::kNoColour && !isEntry) {
             applyColour(widget, QPalette::WindowText, c.foreground);
         }
-        if (c.background != res::kNoColour) {
+        if (c.background != res::kNoColour && !isEntry) {
             applyColour(widget, QPalette::Window, c.background);
+        }
+        if (isEntry && (c.style & st::kReadOnly)) {
+            showAsReadOnly(static_cast<QLineEdit*>(widget));
         }
         Rect r = toPixels({c.x, c.y, c.cx, c.cy}, box);
         if (c.cx == 0 && c.cy == 0) {  // an image control takes the size of its image
@@ -374,7 +389,10 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
             r = {r.x - 2, r.y - 1, r.width + 4, r.height + 2};
         }
         widget->setGeometry(r.x, topFromBottom(r.y, r.height, parentHeight), r.width, r.height);
-        widget->setFocusPolicy((c.style & st::kTabStop)                                           ? Qt::StrongFocus
+        // A read-only field takes no Tab stop: there is nothing to do in it.
+        const bool readOnlyField = c.cls == ControlClass::EntryField && (c.style & st::kReadOnly);
+        widget->setFocusPolicy(readOnlyField                                                      ? Qt::NoFocus
+                               : (c.style & st::kTabStop)                                         ? Qt::StrongFocus
                                : (c.style & st::kNoPointerFocus) || c.cls == ControlClass::Static ? Qt::NoFocus
                                                                                                   : Qt::ClickFocus);
         widget->setEnabled(!(c.style & st::kDisabled));

@@ -74,7 +74,8 @@ std::vector<QWidget*> controlsOf(const TopLevel& top) {
 
 bool acceptsTab(QWidget* w) {
     const WidgetEntry* entry = entryOf(handleOf(w));
-    return entry && (entry->style & st::kTabStop) && w->isEnabled() && w->isVisible();
+    return entry && (entry->style & st::kTabStop) && w->focusPolicy() != Qt::NoFocus && w->isEnabled() &&
+           w->isVisible();
 }
 
 // The focus moves to the next (or previous) control that accepts Tab, around the end.

@@ -320,7 +320,8 @@ int loadWindow(WindowObject& object, const WindowObject& owner) {
     centreOn(top.frame, ownerFrame);
     for (QWidget* child : controlsInOrder(top.client)) {
         WidgetEntry* entry = entryOf(handleOf(child));
-        if (entry && (entry->style & res::style::kTabStop) && child->isEnabled()) {
+        if (entry && (entry->style & res::style::kTabStop) && child->focusPolicy() != Qt::NoFocus &&
+            child->isEnabled()) {
             top.firstFocus = child;
             break;
         }

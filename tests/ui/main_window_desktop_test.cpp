@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -70,6 +71,40 @@ TEST_F(MainWindowDesktop, StoredPositionComesBackOnTheScreenAndMaximisedAgain) {
         }
         window.reset();
     }
+}
+
+TEST_F(MainWindowDesktop, FieldsLookEditableOrReadOnlyInTheDesktopsPalette) {
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(20, 20, 20));
+    dark.setColor(QPalette::Text, QColor(240, 240, 240));
+    for (const QPalette& desktop : {light, dark}) {
+        SCOPED_TRACE(desktop.color(QPalette::Base).name().toStdString());
+        QApplication::setPalette(desktop);
+        openWindow();
+        auto field = [&](int id) {
+            return qobject_cast<QLineEdit*>(ui_detail::widgetOf(control(window->frame(), id, "Entry Field").window));
+        };
+        for (int id : {kDescriptionField, kOwnerField}) {
+            QLineEdit* editable = field(id);
+            ASSERT_NE(editable, nullptr);
+            EXPECT_FALSE(editable->isReadOnly());
+            EXPECT_TRUE(editable->hasFrame());
+            EXPECT_EQ(editable->palette().color(QPalette::Base), desktop.color(QPalette::Base));
+            EXPECT_EQ(editable->palette().color(QPalette::Text), desktop.color(QPalette::Text));
+            EXPECT_NE(editable->focusPolicy(), Qt::NoFocus);
+        }
+        QLineEdit* count = field(kTotalField);
+        ASSERT_NE(count, nullptr);
+        EXPECT_TRUE(count->isReadOnly());
+        EXPECT_FALSE(count->hasFrame());
+        EXPECT_EQ(count->focusPolicy(), Qt::NoFocus);  // no Tab stop and no focus frame
+        EXPECT_EQ(count->palette().color(QPalette::Base), desktop.color(QPalette::Window));
+        window.reset();
+    }
+    QApplication::setPalette(light);
 }
 
 TEST_F(MainWindowDesktop, ToolbarButtonsSayWhatTheyDo) {
