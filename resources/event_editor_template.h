@@ -139,7 +139,7 @@ inline constexpr std::array kControls{
     pushButton(kOkButton, "~Ok", 8, 8, 50, 14, kTabStop | kGroup | style::kDefault),
     pushButton(kCancelButton, "~Cancel", 64, 8, 50, 14),
     pushButton(kHelpButton, "~Help", 120, 8, 50, 14, kTabStop | style::kHelp),
-    label(kReasonLine, "", 178, 11, 190, 8),
+    label(kReasonLine, "", 178, 7, 190, 16, style::kWordBreak),
 };
 
 inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Event Editor", 0, 0, 376, 197, kControls};

@@ -57,6 +57,7 @@ constexpr uint32_t kExtendedSel = 1u << 18;     // list box: several lines, with
 constexpr uint32_t kHorzScroll = 1u << 19;      // list box
 constexpr uint32_t kCentre = 1u << 20;          // static text
 constexpr uint32_t kRight = 1u << 21;           // static text
+constexpr uint32_t kWordBreak = 1u << 22;       // static text: breaks a long text into lines
 }  // namespace style
 
 // A red-green-blue value, or kNoColour.

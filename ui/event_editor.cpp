@@ -288,16 +288,15 @@ EventEditor::Refusal EventEditor::refusedEntry() {
     const bool typeFits =
         m_form.checked(kYearly) ? anyChecked(m_form, kTypesOfYearly) : anyChecked(m_form, kTypesOfOtherPeriods);
     if (!typeFits) {
-        return {kNormal, m_form.checked(kYearly) ? "A yearly event is a birthday, an anniversary, a memorial, a "
-                                                   "holiday, a normal or a custom event."
-                                                 : "Birthdays, anniversaries and memorials are yearly events."};
+        return {kNormal, m_form.checked(kYearly) ? "Choose a type that a yearly event can have."
+                                                 : "Only a yearly event can be of this type."};
     }
 
     if (number(m_form, kDurationField) < 1) {
         return {kDurationField, "The duration must be at least 1 day."};
     }
     if (m_form.checked(kCustom) && m_form.text(kCustomTypeField).empty()) {
-        return {kCustomTypeField, "A custom event needs the name of its type."};
+        return {kCustomTypeField, "Type the name of the custom event type."};
     }
     if (m_form.text(kDescriptionField).empty()) {
         return {kDescriptionField, "The event needs a description."};
@@ -316,7 +315,10 @@ std::string_view EventEditor::yearReason() const {
     if (m_form.checked(kSpecialMonthly)) {
         return "A special monthly event has no year.";
     }
-    return "Only birthdays, anniversaries and memorials keep a year when yearly.";
+    if (m_form.checked(kYearly)) {
+        return "A yearly event of this type has no year.";
+    }
+    return "Choose Once Off or Recurring to keep a year.";
 }
 
 void EventEditor::store(EventRecord& event) const {

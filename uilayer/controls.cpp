@@ -157,6 +157,12 @@ QWidget* makeStatic(const res::ControlTemplate& c, QWidget* parent) {
                                          : (c.style & st::kRight) ? Qt::AlignRight
                                                                   : Qt::AlignLeft;
             label->setAlignment(across | Qt::AlignVCenter);
+            label->setWordWrap(c.style & st::kWordBreak);
+            if (c.style & st::kRight) {
+                // Half a character from the edge, so that a text standing right after it
+                // (a number's unit) does not run into it.
+                label->setIndent(QFontMetrics(label->font()).averageCharWidth() / 2);
+            }
             return label;
         }
         default: {  // the filled and framed rectangles
