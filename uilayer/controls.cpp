@@ -206,6 +206,8 @@ void showAsReadOnly(QLineEdit* edit) {
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
     edit->setPalette(palette);
+    // The field's style sheet (no padding) would otherwise paint the base colour regardless.
+    edit->setStyleSheet("QLineEdit { padding: 0px; border: none; background: palette(window); }");
 }
 
 void applyColour(QWidget* widget, QPalette::ColorRole role, int32_t rgb) {
