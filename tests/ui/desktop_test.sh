@@ -25,6 +25,9 @@ export DISPLAY=":$(head -1 "$work/display")"
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+# The window manager names itself before it has finished starting; a window mapped in between
+# can stay unmapped.
+sleep 1
 unset QT_QPA_PLATFORM
 export LSAN_OPTIONS="suppressions=$(dirname "$(readlink -f "$0")")/lsan.supp"
 
@@ -70,8 +73,17 @@ for scale in 1 2; do
     QT_SCALE_FACTOR=$scale "$kestal" "$work/events$scale.CAL" &
     kpid=$!
     pids+=($kpid)
-    main=$(timeout 20 xdotool search --sync --onlyvisible --name "Vortane Kestal 1.05" | head -1)
-    [ -n "$main" ] || { echo "FAIL: no main window at scale $scale"; exit 1; }
+    main=$(timeout 20 xdotool search --sync --onlyvisible --name "Vortane Kestal 1.05" | head -1 || true)
+    if [ -z "$main" ]; then
+        echo "FAIL: no main window at scale $scale on $DISPLAY"
+        import -window root "$out/desktop_${scale}_no_main_window.png" || true
+        for w in $(xdotool search --name "" 2>/dev/null); do
+            name=$(xdotool getwindowname "$w" 2>/dev/null)
+            [ -n "$name" ] && echo "  window $w '$name' $(xwininfo -id "$w" | grep -o 'Map State: .*')"
+        done
+        kill -0 "$kpid" 2>/dev/null && echo "  kestal is running" || echo "  kestal has ended"
+        exit 1
+    fi
     sleep 1
     import -window root "$out/desktop_${scale}_main.png"
     mainframe=$(frame_of "$main")
@@ -92,7 +104,7 @@ for scale in 1 2; do
         fi
         sleep 0.5
         import -window root "$out/desktop_${scale}_${name}.png"
-        check "$scale" "$name" "$mainframe" "$(frame_of "$dialog")"
+        check "$scale" "$name" "$(frame_of "$main")" "$(frame_of "$dialog")"
         for key in $close; do xdotool key "$key"; sleep 0.3; done
         sleep 0.3
     done
