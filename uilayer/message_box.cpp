@@ -63,7 +63,8 @@ QWidget* ownerWidget(const WindowObject* owner) {
 int showMessageBox(const WindowObject* owner, std::string_view text, std::string_view caption, const BoxStyle& style,
                    int boxId) {
     QMessageBox box(qtIcon(style.icon), QString::fromUtf8(caption.data(), qsizetype(caption.size())),
-                    QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::NoButton, ownerWidget(owner));
+                    QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::NoButton, ownerWidget(owner),
+                    kDialogFlags);
     box.setWindowModality(Qt::ApplicationModal);
     box.setProperty("kestalBoxId", boxId);
     const std::vector<ButtonSpec> specs = buttonsOf(style.buttons);

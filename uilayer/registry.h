@@ -103,6 +103,11 @@ QObject* focusNotifier();
 // keep their distance from its lower edge.
 void keepChildrenAtBottom(QWidget* client);
 
+// A dialog's or message box's window: the window type of a dialog, a title bar with a close
+// button only (no minimise, no maximise).
+constexpr Qt::WindowFlags kDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
 // Placement of top-level windows on the desktop (placement.cpp). A window's outer rectangle is
 // its frame: the client with the window manager's margins, the real ones once it is framed,
 // before that those last seen on another window (none without a window manager).

@@ -304,9 +304,7 @@ int loadWindow(WindowObject& object, const WindowObject& owner) {
             frame->setWindowIcon(pictureIcon(object.id()));
         }
     } else {
-        // A dialog's title bar has a close button only: no minimise, no maximise.
-        auto* dialog = new QDialog(ownerWidget, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        auto* dialog = new QDialog(ownerWidget, kDialogFlags);
         dialog->setWindowModality(Qt::ApplicationModal);
         top.frame = top.client = dialog;
         registerWidget(dialog, entryWithRole(WidgetRole::Dialog));
@@ -445,7 +443,8 @@ std::string runtimeErrorText(uint32_t code, uint32_t subCode, std::string_view t
 
 int runtimeError(uint32_t code, uint32_t subCode, std::string_view text) {
     QMessageBox box(QMessageBox::Critical, "Runtime Error",
-                    QString::fromStdString(runtimeErrorText(code, subCode, text)), QMessageBox::Ok);
+                    QString::fromStdString(runtimeErrorText(code, subCode, text)), QMessageBox::Ok, nullptr,
+                    kDialogFlags);
     box.exec();
     return 0;
 }
