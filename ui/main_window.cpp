@@ -434,8 +434,10 @@ void MainWindow::onViewSavedEvents() {
 }
 
 void MainWindow::onSaveWindowPosition() {
-    const WindowPosition position{getProperty(m_frame, prop::kX), getProperty(m_frame, prop::kY),
-                                  getProperty(m_frame, prop::kHeight), getProperty(m_frame, prop::kWidth),
+    // A maximised window keeps the frame it returns to, and that it was maximised.
+    const WindowPosition position{getProperty(m_frame, prop::kRestoredX), getProperty(m_frame, prop::kRestoredY),
+                                  getProperty(m_frame, prop::kRestoredHeight),
+                                  getProperty(m_frame, prop::kRestoredWidth),
                                   getProperty(m_frame, prop::kMaximized) != 0};
     writeWindowPosition(m_state.settings, position, m_profile);
 }

@@ -43,12 +43,13 @@ int parentHeight(const QWidget* widget) {
 
 // A top-level window's position and size are those of its frame, the window manager's
 // decoration included; a control's are its own.
-// A maximised window's rectangle is the one it returns to.
 QRect outerRectOf(const QWidget* widget) {
-    if (!widget->isWindow()) {
-        return widget->geometry();
-    }
-    return widget->isMaximized() ? widget->normalGeometry().marginsAdded(expectedFrameMargins()) : outerRect(widget);
+    return widget->isWindow() ? outerRect(widget) : widget->geometry();
+}
+// The frame a maximised window returns to when restored; any other window's own.
+QRect restoredRectOf(const QWidget* widget) {
+    return widget->isWindow() && widget->isMaximized() ? widget->normalGeometry().marginsAdded(expectedFrameMargins())
+                                                       : outerRectOf(widget);
 }
 QSize outerSize(const QWidget* widget) {
     return outerRectOf(widget).size();
@@ -222,6 +223,16 @@ int16_t getProperty(const WindowObject& handle, int number) {
             return int16_t(w->cursor().shape());
         case prop::kMaximized:
             return w->isWindow() && (w->windowState() & Qt::WindowMaximized);
+        case prop::kRestoredX:
+            return int16_t(restoredRectOf(w).x());
+        case prop::kRestoredY: {
+            const QRect r = restoredRectOf(w);
+            return int16_t(topFromBottom(r.y(), r.height(), parentHeight(w)));
+        }
+        case prop::kRestoredHeight:
+            return int16_t(restoredRectOf(w).height());
+        case prop::kRestoredWidth:
+            return int16_t(restoredRectOf(w).width());
         default:
             return 0;
     }

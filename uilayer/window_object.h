@@ -148,9 +148,13 @@ constexpr int kVisible = 11;
 constexpr int kEnabled = 12;
 constexpr int kCheckState = 15;   // a button's check mark
 constexpr int kItemChecked = 20;  // a menu item's check mark
-// Our own: a frame window maximised (get / set). While it is, 4 to 7 describe the frame it
-// returns to when restored.
+// Our own: a frame window maximised (get / set), and the frame it returns to when restored,
+// as 4 to 7 give it (get; a window that is not maximised gives its own).
 constexpr int kMaximized = 31;
+constexpr int kRestoredX = 32;
+constexpr int kRestoredY = 33;
+constexpr int kRestoredHeight = 34;
+constexpr int kRestoredWidth = 35;
 }  // namespace prop
 
 int16_t getProperty(const WindowObject& handle, int number);

@@ -61,6 +61,10 @@ TEST_F(MainWindowDesktop, StoredPositionComesBackOnTheScreenAndMaximisedAgain) {
         EXPECT_EQ(frame->isMaximized(), maximized);
         if (!maximized) {
             EXPECT_TRUE(frame->screen()->availableGeometry().contains(frame->frameGeometry()));
+        } else {
+            // The list is laid out for the maximised window, not for the size it returns to.
+            QTest::qWait(20);
+            EXPECT_GT(getProperty(control(window->frame(), kEventList, "Listbox"), prop::kWidth), 400);
         }
         // Saved again, a maximised window keeps the size it returns to, and its maximised state.
         command(kSaveWindowPositionItem);
