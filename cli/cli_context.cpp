@@ -169,7 +169,9 @@ bool loadedWhole(Context& context, const std::string& path, const LoadDetails& l
 }
 
 CommandSavedEvents::CommandSavedEvents(Context& context, const AppSettings& settings, const DateFormat& format)
-    : m_context(context), m_format(format), m_file(settings.saveRemovedData, settings.saveFile, format, *this) {}
+    : m_context(context),
+      m_format(format),
+      m_file(settings.saveRemovedData, savedEventsPath(settings), format, *this) {}
 
 void CommandSavedEvents::eventRemoved(const EventRecord& event) {
     m_lastError.clear();

@@ -14,25 +14,29 @@ namespace {
 
 // The pictures are XPM text, drawn for the program; each file defines one array.
 #include "resources/bitmaps/ok_icon.xpm"
+#include "resources/bitmaps/ok_icon_2x.xpm"
 #include "resources/bitmaps/product.xpm"
+#include "resources/bitmaps/product_2x.xpm"
 #include "resources/bitmaps/program_scheduler.xpm"
+#include "resources/bitmaps/program_scheduler_2x.xpm"
 #include "resources/bitmaps/statistics_icon.xpm"
+#include "resources/bitmaps/statistics_icon_2x.xpm"
 
 constexpr std::array kDialogs{
-    &editor::kTemplate,     &find::kTemplate,    &statistics::kTemplate, &product::kTemplate,
-    &calculator::kTemplate, &options::kTemplate, &calendar::kTemplate,   &scheduler::kTemplate,
-    &program_edit::kTemplate,
+    &editor::kTemplate,  &find::kTemplate,     &statistics::kTemplate, &product::kTemplate,      &calculator::kTemplate,
+    &options::kTemplate, &calendar::kTemplate, &scheduler::kTemplate,  &program_edit::kTemplate,
 };
 
 struct Picture {
     int id;
     const char* const* lines;
+    const char* const* lines2x;  // the same picture at twice the size
 };
 const Picture kPictures[] = {
-    {product::kProductBitmap, product_xpm},
-    {statistics::kIcon, statistics_icon_xpm},
-    {product::kButtonIcon, ok_icon_xpm},
-    {scheduler::kIcon, program_scheduler_xpm},
+    {product::kProductBitmap, product_xpm, product_2x_xpm},
+    {statistics::kIcon, statistics_icon_xpm, statistics_icon_2x_xpm},
+    {product::kButtonIcon, ok_icon_xpm, ok_icon_2x_xpm},
+    {scheduler::kIcon, program_scheduler_xpm, program_scheduler_2x_xpm},
 };
 
 }  // namespace
@@ -43,10 +47,10 @@ const DialogTemplate* editAndUtilityDialog(int id) {
     return it == kDialogs.end() ? nullptr : *it;
 }
 
-const char* const* editAndUtilityImage(int id) {
+const char* const* editAndUtilityImage(int id, int scale) {
     const auto it =
         std::find_if(std::begin(kPictures), std::end(kPictures), [id](const Picture& p) { return p.id == id; });
-    return it == std::end(kPictures) ? nullptr : it->lines;
+    return it == std::end(kPictures) ? nullptr : scale == 2 ? it->lines2x : it->lines;
 }
 
 }  // namespace kestal::res

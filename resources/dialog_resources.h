@@ -11,7 +11,7 @@ namespace kestal::res {
 const DialogTemplate* editAndUtilityDialog(int id);
 
 // The product bitmap 1019, the statistics icon 1020, the button icon 1 and the program
-// scheduler's icon 3150; nullptr otherwise.
-const char* const* editAndUtilityImage(int id);
+// scheduler's icon 3150, drawn at the given scale (1 or 2); nullptr otherwise.
+const char* const* editAndUtilityImage(int id, int scale = 1);
 
 }  // namespace kestal::res

@@ -68,6 +68,8 @@ constexpr int kDescriptionField = 3073;
 constexpr int kOkButton = 1;
 constexpr int kCancelButton = 3075;
 constexpr int kHelpButton = 3076;
+// Our own: the line beside the buttons that says why Ok was refused.
+constexpr int kReasonLine = 3099;
 
 constexpr int kHelpPanel = 5001;
 constexpr int kDayHelpPanel = 5012;
@@ -137,6 +139,7 @@ inline constexpr std::array kControls{
     pushButton(kOkButton, "~Ok", 8, 8, 50, 14, kTabStop | kGroup | style::kDefault),
     pushButton(kCancelButton, "~Cancel", 64, 8, 50, 14),
     pushButton(kHelpButton, "~Help", 120, 8, 50, 14, kTabStop | style::kHelp),
+    label(kReasonLine, "", 178, 7, 190, 16, style::kWordBreak),
 };
 
 inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Event Editor", 0, 0, 376, 197, kControls};

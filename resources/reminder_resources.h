@@ -9,8 +9,8 @@ namespace kestal::res {
 // Templates 3077 and 3164; nullptr for any other number.
 const DialogTemplate* reminderDialog(int id);
 
-// The next and previous entry bitmaps 1001 and 1002 and the scheduled program's pointer 1015;
-// nullptr otherwise.
-const char* const* reminderImage(int id);
+// The next and previous entry bitmaps 1001 and 1002 and the scheduled program's pointer 1015,
+// drawn at the given scale (1 or 2); nullptr otherwise.
+const char* const* reminderImage(int id, int scale = 1);
 
 }  // namespace kestal::res

@@ -12,25 +12,45 @@ namespace {
 
 // The pictures are XPM text, drawn for the program; each file defines one array.
 #include "resources/bitmaps/delete.xpm"
+#include "resources/bitmaps/delete_2x.xpm"
 #include "resources/bitmaps/duplicate.xpm"
+#include "resources/bitmaps/duplicate_2x.xpm"
 #include "resources/bitmaps/edit_event.xpm"
+#include "resources/bitmaps/edit_event_2x.xpm"
 #include "resources/bitmaps/find.xpm"
+#include "resources/bitmaps/find_2x.xpm"
 #include "resources/bitmaps/kestal_icon.xpm"
+#include "resources/bitmaps/kestal_icon_2x.xpm"
 #include "resources/bitmaps/new_event.xpm"
+#include "resources/bitmaps/new_event_2x.xpm"
 #include "resources/bitmaps/new_file.xpm"
+#include "resources/bitmaps/new_file_2x.xpm"
 #include "resources/bitmaps/open_file.xpm"
+#include "resources/bitmaps/open_file_2x.xpm"
 #include "resources/bitmaps/save_file.xpm"
+#include "resources/bitmaps/save_file_2x.xpm"
 #include "resources/bitmaps/sort.xpm"
+#include "resources/bitmaps/sort_2x.xpm"
 #include "resources/bitmaps/undelete.xpm"
+#include "resources/bitmaps/undelete_2x.xpm"
 
 struct Image {
     int id;
     const char* const* lines;
+    const char* const* lines2x;  // the same picture at twice the size
 };
 const Image kImages[] = {
-    {1004, find_xpm},     {1005, sort_xpm},       {1007, new_event_xpm},   {1008, save_file_xpm},
-    {1009, new_file_xpm}, {1010, delete_xpm},     {1011, open_file_xpm},   {1013, duplicate_xpm},
-    {1016, undelete_xpm}, {1017, edit_event_xpm}, {3000, kestal_icon_xpm},
+    {1004, find_xpm, find_2x_xpm},
+    {1005, sort_xpm, sort_2x_xpm},
+    {1007, new_event_xpm, new_event_2x_xpm},
+    {1008, save_file_xpm, save_file_2x_xpm},
+    {1009, new_file_xpm, new_file_2x_xpm},
+    {1010, delete_xpm, delete_2x_xpm},
+    {1011, open_file_xpm, open_file_2x_xpm},
+    {1013, duplicate_xpm, duplicate_2x_xpm},
+    {1016, undelete_xpm, undelete_2x_xpm},
+    {1017, edit_event_xpm, edit_event_2x_xpm},
+    {3000, kestal_icon_xpm, kestal_icon_2x_xpm},
 };
 
 constexpr HelpLink kMainLinks[] = {{2024, 5027}, {2035, 5000}, {2038, 5040}, {2039, 5040}};
@@ -80,13 +100,13 @@ std::span<const Accelerator> acceleratorTable(int id) {
     return id == 3000 ? kMainAcceleratorSpan : std::span<const Accelerator>{};
 }
 
-const char* const* image(int id) {
+const char* const* image(int id, int scale) {
     auto it = std::find_if(std::begin(kImages), std::end(kImages), [id](const Image& i) { return i.id == id; });
     if (it != std::end(kImages)) {
-        return it->lines;
+        return scale == 2 ? it->lines2x : it->lines;
     }
-    const char* const* lines = editAndUtilityImage(id);
-    return lines ? lines : reminderImage(id);
+    const char* const* lines = editAndUtilityImage(id, scale);
+    return lines ? lines : reminderImage(id, scale);
 }
 
 std::span<const HelpEntry> helpTable(int id) {

@@ -58,6 +58,7 @@ constexpr uint32_t kHorzScroll = 1u << 19;      // list box
 constexpr uint32_t kCentre = 1u << 20;          // static text
 constexpr uint32_t kRight = 1u << 21;           // static text
 constexpr uint32_t kEnterPresses = 1u << 22;    // push button: Enter presses it while it has the focus
+constexpr uint32_t kWordBreak = 1u << 23;       // static text: breaks a long text into lines
 }  // namespace style
 
 // A red-green-blue value, or kNoColour.
@@ -150,7 +151,9 @@ struct ResourceModule {
 const DialogTemplate* dialogTemplate(int id);
 std::span<const MenuItem> menu(int id);
 std::span<const Accelerator> acceleratorTable(int id);
-const char* const* image(int id);  // a bitmap or icon as XPM lines
+// A bitmap or icon as XPM lines; scale 2 gives the same picture drawn at twice the size, for
+// screens of twice the density.
+const char* const* image(int id, int scale = 1);
 std::span<const HelpEntry> helpTable(int id);
 
 }  // namespace kestal::res

@@ -149,6 +149,7 @@ constexpr int kHelpPanel = 5031;
 using namespace build;
 using style::kGroup;
 using style::kTabStop;
+// The results stand right-aligned against the units that follow them ("26 day(s)").
 inline constexpr std::array kControls{
     groupBox(3020, "Date Inputs", 10, 79, 258, 50),
     label(3072, "Start Date:", 25, 107, 48, 8),
@@ -174,14 +175,14 @@ inline constexpr std::array kControls{
     groupBox(3023, "Calculation Results", 10, 33, 258, 41),
     label(3058, "\u2022", 14, 54, 5, 7),
     label(3037, "Difference Between Dates:", 20, 54, 116, 8),
-    label(kDifference, "", 138, 55, 25, 7),
+    label(kDifference, "", 138, 55, 25, 7, style::kRight),
     label(3060, "day(s);", 165, 55, 30, 7),
     label(3068, "\u2022", 14, 44, 5, 6),
-    label(kBreakdownDays, "", 138, 44, 10, 6),
+    label(kBreakdownDays, "", 138, 44, 10, 6, style::kRight),
     label(3063, "day(s)", 149, 44, 24, 6),
-    label(kBreakdownMonths, "", 173, 44, 10, 6),
+    label(kBreakdownMonths, "", 173, 44, 10, 6, style::kRight),
     label(3070, "month(s) ", 184, 44, 36, 6),
-    label(kBreakdownYears, "", 220, 44, 16, 6),
+    label(kBreakdownYears, "", 220, 44, 16, 6, style::kRight),
     label(3065, "year(s).", 237, 44, 30, 6),
     pushButton(kCalculateButton, "~Calculate", 79, 9, 70, 14, kTabStop | kGroup | style::kDefault),
     pushButton(kOkButton, "~Ok", 169, 9, 40, 14),
@@ -199,6 +200,8 @@ constexpr int kCancelButton = 3162;
 constexpr int kHelpButton = 3163;
 constexpr int kHelpPanel = 5030;
 constexpr int kNameLimit = 160;
+// Our own: the full path the saved-events file is written to, under its name.
+constexpr int kSaveFilePath = 3250;
 
 using namespace build;
 using style::kGroup;
@@ -209,6 +212,7 @@ inline constexpr std::array kControls{
     withFont(checkBox(kSaveRemovedBox, "Save Deleted/Removed Data", 16, 104, 150, 10), kLabelFont),
     withFont(label(3158, "Text Filename:", 16, 86, 86, 8), kLabelFont),
     entry(kSaveFileField, kNameLimit, 104, 86, 202, 8, kTabStop | kGroup),
+    label(kSaveFilePath, "", 104, 76, 202, 8),
     withFont(groupBox(3072, "External Programs", 8, 30, 307, 38), kLabelFont),
     withFont(label(3022, "Text Viewer/Editor:", 16, 44, 86, 8), kLabelFont),
     entry(kViewerField, kNameLimit, 104, 44, 202, 8, kTabStop | kGroup),

@@ -35,7 +35,7 @@ FileDialogRequest saveDialogRequest(ExportMode mode, const std::string& dataLoca
         case kCommaExportMode:
             return {"Export to Fixed Text Format", "Export", std::string(kDefaultCommaFileName)};
         default:
-            return {"Save Event Database", "Save", dataLocation};
+            return {"Save Event Database", "Save", dataLocation, "CAL"};
     }
 }
 
@@ -175,11 +175,11 @@ bool FileCommands::newFromToolbar() {
     return newDatabase(false);
 }
 
-bool FileCommands::open(bool fromMenu) {
+bool FileCommands::open(bool fromMenu, const std::string* path) {
     if (saveChangesPrompt(PromptCaller::FileCommand) == PromptOutcome::Abandon) {
         return false;
     }
-    if (!openDialog()) {
+    if (path ? openChosen(*path) != OpenOutcome::Opened : !openDialog()) {
         return false;
     }
     if (fromMenu) {
@@ -198,10 +198,32 @@ bool FileCommands::open(bool fromMenu) {
 }
 
 bool FileCommands::openFromMenu() {
-    return open(true);
+    return open(true, nullptr);
 }
 bool FileCommands::openFromToolbar() {
-    return open(false);
+    return open(false, nullptr);
+}
+bool FileCommands::openRecent(const std::string& path) {
+    return open(true, &path);
+}
+
+FileCommands::OpenOutcome FileCommands::openChosen(const std::string& path) {
+    if (path.size() > kDataLocationLimit) {
+        m_user.showBox(describeError(kDataLocationTooLong));
+        return OpenOutcome::Refused;
+    }
+    if (!canOpenForReading(path)) {
+        m_user.showBox(describeFixedBox(FixedBox::CannotOpenFile));
+        return OpenOutcome::Refused;
+    }
+    m_state.settings.dataLocation = path;
+    m_services.writeDataLocation(path);
+    BoxReporter reporter(m_user);
+    const LoadDetails load = loadEventFileDetailed(path, m_state.database, reporter);
+    m_state.fileOnDisk = load.identity;
+    m_state.partialLoad = !load.whole();
+    m_state.loadProblem = load.whole() ? std::string() : loadProblemText(path, load);
+    return OpenOutcome::Opened;
 }
 
 bool FileCommands::openDialog() {
@@ -211,19 +233,8 @@ bool FileCommands::openDialog() {
         if (!chosen || chosen->empty()) {
             return false;
         }
-        if (chosen->size() > kDataLocationLimit) {
-            m_user.showBox(describeError(kDataLocationTooLong));
-        } else if (canOpenForReading(*chosen)) {
-            m_state.settings.dataLocation = *chosen;
-            m_services.writeDataLocation(*chosen);
-            BoxReporter reporter(m_user);
-            const LoadDetails load = loadEventFileDetailed(*chosen, m_state.database, reporter);
-            m_state.fileOnDisk = load.identity;
-            m_state.partialLoad = !load.whole();
-            m_state.loadProblem = load.whole() ? std::string() : loadProblemText(*chosen, load);
+        if (openChosen(*chosen) == OpenOutcome::Opened) {
             return true;
-        } else {
-            m_user.showBox(describeFixedBox(FixedBox::CannotOpenFile));
         }
         request.initialName = *chosen;
     }

@@ -39,6 +39,7 @@ struct FileDialogRequest {
     std::string title;
     std::string okButton;
     std::string initialName;
+    std::string defaultExtension = {};  // added to a chosen name that has none ("CAL"); empty: none
 };
 
 // How the file commands ask the user: the message boxes, the open dialog and the save dialog.
@@ -112,6 +113,9 @@ public:
     bool newFromToolbar();  // keeps the scheduled programs and the window's other controls
     bool openFromMenu();
     bool openFromToolbar();
+    // Open (menu) of a database named beforehand, as the recent databases under File are: the
+    // same question first and the same changes after; a file that cannot be opened says so.
+    bool openRecent(const std::string& path);
     bool saveFromMenu();
     bool saveFromToolbar();
     bool saveAs();
@@ -130,7 +134,10 @@ public:
 
 private:
     bool newDatabase(bool fromMenu);
-    bool open(bool fromMenu);
+    bool open(bool fromMenu, const std::string* path);
+    enum class OpenOutcome { Opened, Refused };
+    // Makes path current and loads it, or shows why it cannot be opened.
+    OpenOutcome openChosen(const std::string& path);
     bool saveTo(const std::string& path, int version);
     int versionByMode() const;
 

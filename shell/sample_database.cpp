@@ -23,13 +23,14 @@ struct SampleEvent {
     int endHour, endMinute;
     char endMarker;
     int duration;
-    int yearsAgo;  // yearly events: the first year; -1 for none
+    int yearsAgo;                      // yearly events: the first year; -1 for none
     int fixedDay = 0, fixedMonth = 0;  // a day of the year that does not move with today
 };
 
 constexpr std::array<SampleEvent, 20> kSamples{{
     {PeriodCode::Yearly, EventTypeCode::Birthday, "Anna's birthday", 3, 7, 0, 0, ' ', 0, 0, ' ', 1, 30},
-    {PeriodCode::Yearly, EventTypeCode::WeddingAnniversary, "Tom and Eva's wedding", 10, 14, 0, 0, ' ', 0, 0, ' ', 1, 10},
+    {PeriodCode::Yearly, EventTypeCode::WeddingAnniversary, "Tom and Eva's wedding", 10, 14, 0, 0, ' ', 0, 0, ' ', 1,
+     10},
     {PeriodCode::Yearly, EventTypeCode::DeathMemorial, "Grandfather", 40, 5, 0, 0, ' ', 0, 0, ' ', 1, 20},
     {PeriodCode::OnceOff, EventTypeCode::Meeting, "Project meeting", 1, 2, 10, 0, 'a', 11, 30, 'a', 1, -1},
     {PeriodCode::OnceOff, EventTypeCode::Appointment, "Dentist", 5, 3, 9, 15, 'a', 0, 0, ' ', 1, -1},
@@ -46,7 +47,7 @@ constexpr std::array<SampleEvent, 20> kSamples{{
     {PeriodCode::Weekly, EventTypeCode::Meeting, "Team stand-up", 0, 0, 9, 0, 'a', 9, 15, 'a', 1, -1},
     {PeriodCode::Monthly, EventTypeCode::Appointment, "Haircut", 0, 2, 4, 0, 'p', 0, 0, ' ', 1, -1},
     {PeriodCode::Recurring, EventTypeCode::Normal, "Water the plants", 0, 0, 0, 0, ' ', 0, 0, ' ', 1, -1},
-    {PeriodCode::Yearly, EventTypeCode::Appointment, "Car insurance renewal", 50, 14, 0, 0, ' ', 0, 0, ' ', 1, -1},
+    {PeriodCode::Yearly, EventTypeCode::Normal, "Car insurance renewal", 50, 14, 0, 0, ' ', 0, 0, ' ', 1, -1},
     {PeriodCode::SpecialMonthly, EventTypeCode::Holiday, "Farmers' market", 0, 1, 0, 0, ' ', 0, 0, ' ', 2, -1},
 }};
 
@@ -57,16 +58,21 @@ EventRecord makeEvent(const SampleEvent& s, int round, const Date& around) {
     r.day = when.day;
     r.month = when.month;
     r.year = when.year;
+    // Every record is one the event editor takes back unchanged: a weekly, monthly or special
+    // monthly event has no year, and a yearly one is of a type that yearly events have.
     switch (s.period) {
         case PeriodCode::Weekly:
+            r.year = 0;
             r.day = 0;
             r.month = static_cast<int16_t>((dayOfWeek(when) + round) % 7 + 1);
             break;
         case PeriodCode::SpecialMonthly:
-            r.day = static_cast<int16_t>(round % 4 + 2);               // the 2nd .. 5th
-            r.month = static_cast<int16_t>((round + 2) % 7 + 1);       // weekday, 1 = Sunday
+            r.year = 0;
+            r.day = static_cast<int16_t>(round % 4 + 2);          // the 2nd .. 5th
+            r.month = static_cast<int16_t>((round + 2) % 7 + 1);  // weekday, 1 = Sunday
             break;
         case PeriodCode::Monthly:
+            r.year = 0;
             r.day = static_cast<int16_t>((when.day + round) % 28 + 1);
             break;
         case PeriodCode::Recurring:
@@ -123,8 +129,8 @@ ProgramRecord makeProgram(int index) {
 void makeSampleDatabase(EventDatabase& database, int eventCount, const Date& around, int programCount) {
     const int events = std::clamp(eventCount, 0, kMaxEvents);
     for (int i = 0; i < events; ++i) {
-        database.events.slots[static_cast<size_t>(i)] =
-            makeEvent(kSamples[static_cast<size_t>(i) % kSamples.size()], i / static_cast<int>(kSamples.size()), around);
+        database.events.slots[static_cast<size_t>(i)] = makeEvent(kSamples[static_cast<size_t>(i) % kSamples.size()],
+                                                                  i / static_cast<int>(kSamples.size()), around);
     }
     database.events.eventCount = static_cast<int16_t>(events);
     const int programs = std::clamp(programCount, 0, kMaxPrograms);

@@ -2,6 +2,7 @@
 #include "shell/settings.h"
 
 #include <cctype>
+#include <filesystem>
 #include <initializer_list>
 #include <utility>
 
@@ -146,7 +147,8 @@ WriteResult writeDataLocation(Profile& profile, std::string_view path) {
 
 StoredWindowPosition readWindowPosition(const Profile& profile) {
     return {readWindowValue(profile, kMainWindowXPosKey), readWindowValue(profile, kMainWindowYPosKey),
-            readWindowValue(profile, kMainWindowHeightKey), readWindowValue(profile, kMainWindowWidthKey)};
+            readWindowValue(profile, kMainWindowHeightKey), readWindowValue(profile, kMainWindowWidthKey),
+            profile.queryInt(kProfileApplication, kMainWindowMaximizedKey, 0) == 1};
 }
 
 WriteResult writeWindowPosition(const AppSettings& settings, const WindowPosition& position, Profile& profile) {
@@ -154,8 +156,53 @@ WriteResult writeWindowPosition(const AppSettings& settings, const WindowPositio
     const WriteResult keys = writeAll(profile, {{kMainWindowXPosKey, std::to_string(position.x)},
                                                 {kMainWindowYPosKey, std::to_string(position.y)},
                                                 {kMainWindowHeightKey, std::to_string(position.height)},
-                                                {kMainWindowWidthKey, std::to_string(position.width)}});
+                                                {kMainWindowWidthKey, std::to_string(position.width)},
+                                                {kMainWindowMaximizedKey, position.maximized ? "1" : "0"}});
     return result ? keys : result;
+}
+
+std::string savedEventsPath(const AppSettings& settings) {
+    const std::filesystem::path name(settings.saveFile);
+    if (name.empty() || name.is_absolute()) {
+        return settings.saveFile;
+    }
+    std::error_code error;
+    const std::filesystem::path database = std::filesystem::absolute(settings.dataLocation, error);
+    const std::filesystem::path folder = error ? std::filesystem::current_path(error) : database.parent_path();
+    return (folder / name).lexically_normal().string();
+}
+
+namespace {
+std::string recentKey(int index) {
+    return "Recent Database " + std::to_string(index + 1);
+}
+}  // namespace
+
+std::vector<std::string> readRecentDatabases(const Profile& profile) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < kRecentDatabaseCount; ++i) {
+        if (std::optional<std::string> path = profile.queryString(kProfileApplication, recentKey(i));
+            path && !path->empty()) {
+            paths.push_back(*path);
+        }
+    }
+    return paths;
+}
+
+WriteResult noteRecentDatabase(Profile& profile, std::string_view path) {
+    std::vector<std::string> paths = readRecentDatabases(profile);
+    std::erase(paths, std::string(path));
+    paths.insert(paths.begin(), std::string(path));
+    paths.resize(std::min<size_t>(paths.size(), kRecentDatabaseCount));
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (int i = 0; i < kRecentDatabaseCount; ++i) {
+        keys.emplace_back(recentKey(i), i < int(paths.size()) ? paths[size_t(i)] : std::string());
+    }
+    WriteResult result = profile.writeString(kProfileApplication, keys[0].first, keys[0].second);
+    for (size_t i = 1; i < keys.size() && result; ++i) {
+        result = profile.writeString(kProfileApplication, keys[i].first, keys[i].second);
+    }
+    return result;
 }
 
 }  // namespace kestal

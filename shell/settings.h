@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/atomic_file.h"
 #include "core/date_format.h"
@@ -30,6 +31,9 @@ constexpr std::string_view kMainWindowXPosKey = "Main Window XPos";
 constexpr std::string_view kMainWindowYPosKey = "Main Window YPos";
 constexpr std::string_view kMainWindowHeightKey = "Main Window Height";
 constexpr std::string_view kMainWindowWidthKey = "Main Window Width";
+// Our own key beside the four: "1" when the main window was maximised; the four keep the
+// position and size it returns to.
+constexpr std::string_view kMainWindowMaximizedKey = "Main Window Maximized";
 constexpr std::string_view kLastBootKey = "LastBoot";
 // The keys under [PM_National].
 constexpr std::string_view kDateSeparatorKey = "sDate";
@@ -107,6 +111,7 @@ struct WindowPosition {
     int16_t y = 0;
     int16_t height = 0;
     int16_t width = 0;
+    bool maximized = false;
 };
 
 // The stored position: each key on its own, its first four characters read as an integer;
@@ -116,9 +121,23 @@ struct StoredWindowPosition {
     std::optional<int> y;
     std::optional<int> height;
     std::optional<int> width;
+    bool maximized = false;
 };
 
 StoredWindowPosition readWindowPosition(const Profile& profile);
+
+// Where the saved-events file is written: "Save File" as it stands when it names a full path;
+// a relative name lies in the database's folder ("OLDEVTS.TXT" beside /home/a/events.CAL is
+// /home/a/OLDEVTS.TXT), so that it no longer depends on the folder the program started in.
+// The profile keeps the name as the user gave it.
+std::string savedEventsPath(const AppSettings& settings);
+
+// The databases opened last, most recent first, kept under keys of our own ("Recent Database 1"
+// to "Recent Database 4" under "Kestal"); missing and empty keys are left out.
+constexpr int kRecentDatabaseCount = 4;
+std::vector<std::string> readRecentDatabases(const Profile& profile);
+// Puts path first in the list, drops it from further down, and keeps the first four.
+WriteResult noteRecentDatabase(Profile& profile, std::string_view path);
 
 // "Save Window ~Position": the exit settings, then the four "Main Window" keys.
 WriteResult writeWindowPosition(const AppSettings& settings, const WindowPosition& position, Profile& profile);

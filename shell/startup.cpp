@@ -6,6 +6,7 @@
 #include "core/event_file.h"
 #include "reminders/expiry.h"
 #include "reminders/saved_events.h"
+#include "shell/settings.h"
 
 namespace kestal {
 
@@ -23,7 +24,7 @@ StartupServices makeStartupServices(const Profile& profile, const NationalSettin
         return readSettings(state, profile, locale, reporter);
     };
     services.removeExpiredEvents = [](AppState& state, const Date& today, Reporter& reporter) {
-        SavedEventsFile savedEvents(state.settings.saveRemovedData, state.settings.saveFile, state.dateFormat,
+        SavedEventsFile savedEvents(state.settings.saveRemovedData, savedEventsPath(state.settings), state.dateFormat,
                                     reporter);
         removeExpiredEvents(today, state.database.events, state.undelete, state.listChanged, savedEvents);
     };

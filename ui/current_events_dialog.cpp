@@ -12,6 +12,7 @@
 #include "reminders/reminder_text.h"
 #include "reminders/saved_events.h"
 #include "resources/reminder_templates.h"
+#include "shell/settings.h"
 #include "ui/dialog_windows.h"
 #include "ui/message_list_user.h"
 #include "ui/window_form.h"
@@ -151,8 +152,8 @@ void CurrentEventsDialog::onDelete() {
     if (m_user.confirmDelete()) {
         if (const int event = shownEvent(); event >= 0) {
             ListUserReporter reporter(m_user);
-            SavedEventsFile savedEvents(m_state.settings.saveRemovedData, m_state.settings.saveFile, m_state.dateFormat,
-                                        reporter);
+            SavedEventsFile savedEvents(m_state.settings.saveRemovedData, savedEventsPath(m_state.settings),
+                                        m_state.dateFormat, reporter);
             if (removeEvent(m_state.database.events, event, m_state.undelete, m_state.listChanged, savedEvents)) {
                 m_state.unsavedChanges = true;
             }

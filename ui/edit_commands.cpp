@@ -2,6 +2,7 @@
 #include "ui/edit_commands.h"
 
 #include "reminders/saved_events.h"
+#include "shell/settings.h"
 
 namespace kestal {
 
@@ -74,7 +75,7 @@ void EditCommands::deleteSelected() {
         return;
     }
     ListUserReporter reporter(m_user);
-    SavedEventsFile savedEvents(m_state.settings.saveRemovedData, m_state.settings.saveFile, m_state.dateFormat,
+    SavedEventsFile savedEvents(m_state.settings.saveRemovedData, savedEventsPath(m_state.settings), m_state.dateFormat,
                                 reporter);
     removeListedEvents(m_state.database.events, lines, m_state.undelete, m_state.listChanged, savedEvents);
     m_list.setUndeleteEnabled(true);

@@ -248,7 +248,7 @@ int EventEditor::targetSlot() const {
     return index >= 0 && index < table.eventCount ? index : -1;
 }
 
-int EventEditor::refusedEntry() {
+EventEditor::Refusal EventEditor::refusedEntry() {
     const bool dayFirst = m_state.dateFormat.dayFirst();
     const auto dayRefused = [&] {
         const double day = number(m_form, dayField());
@@ -258,17 +258,19 @@ int EventEditor::refusedEntry() {
         const double month = number(m_form, monthField());
         return (month < 1 || month > 12) && !m_form.checked(kMonthly);
     };
+    constexpr std::string_view kDayReason = "The day must be 1 to 31.";
+    constexpr std::string_view kMonthReason = "The month must be 1 to 12.";
     if (dayFirst ? dayRefused() : monthRefused()) {
-        return dayFirst ? dayField() : monthField();
+        return dayFirst ? Refusal{dayField(), kDayReason} : Refusal{monthField(), kMonthReason};
     }
     if (dayFirst ? monthRefused() : dayRefused()) {
-        return dayFirst ? monthField() : dayField();
+        return dayFirst ? Refusal{monthField(), kMonthReason} : Refusal{dayField(), kDayReason};
     }
 
     const double year = number(m_form, kYearField);
     if (year != 0 &&
         !anyChecked(m_form, std::array{kOnceOff, kRecurring, kBirthday, kWeddingAnniversary, kDeathMemorial})) {
-        return kYearField;
+        return {kYearField, yearReason()};
     }
     if (year == 0 && m_form.checked(kOnceOff)) {
         const Date today = m_clock.today();
@@ -286,29 +288,47 @@ int EventEditor::refusedEntry() {
     const bool dated = m_form.checked(kOnceOff) || m_form.checked(kRecurring);
     if ((dated && !isCalendarDate(date)) ||
         (m_form.checked(kYearly) && !isCalendarDate(Date{date.day, date.month, kSomeLeapYear}))) {
-        return dayField();
+        return {dayField(), "The calendar has no such date."};
     }
 
     // An event without a period is one no reminder can place: a period is required.
     if (checkedCode(m_form, kPeriodButtons) == 0) {
-        return kOnceOff;
+        return {kOnceOff, "Choose a period."};
     }
     const bool typeFits =
         m_form.checked(kYearly) ? anyChecked(m_form, kTypesOfYearly) : anyChecked(m_form, kTypesOfOtherPeriods);
     if (!typeFits) {
-        return kNormal;
+        return {kNormal, m_form.checked(kYearly) ? "Choose a type that a yearly event can have."
+                                                 : "Only a yearly event can be of this type."};
     }
 
     if (number(m_form, kDurationField) < 1) {
-        return kDurationField;
+        return {kDurationField, "The duration must be at least 1 day."};
     }
     if (m_form.checked(kCustom) && m_form.text(kCustomTypeField).empty()) {
-        return kCustomTypeField;
+        return {kCustomTypeField, "Type the name of the custom event type."};
     }
     if (m_form.text(kDescriptionField).empty()) {
-        return kDescriptionField;
+        return {kDescriptionField, "The event needs a description."};
     }
-    return 0;
+    return {};
+}
+
+// A year is kept only for once-off and recurring events and for the types that count years.
+std::string_view EventEditor::yearReason() const {
+    if (m_form.checked(kWeekly)) {
+        return "A weekly event has no year.";
+    }
+    if (m_form.checked(kMonthly)) {
+        return "A monthly event has no year.";
+    }
+    if (m_form.checked(kSpecialMonthly)) {
+        return "A special monthly event has no year.";
+    }
+    if (m_form.checked(kYearly)) {
+        return "A yearly event of this type has no year.";
+    }
+    return "Choose Once Off or Recurring to keep a year.";
 }
 
 void EventEditor::store(EventRecord& event) const {
@@ -350,11 +370,13 @@ bool EventEditor::onOk() {
         // A full table, or an event that is no longer there: nothing can be stored. The
         // openers refuse a new event on a full table with a box before the editor opens.
         m_form.alarm();
+        m_form.setText(kReasonLine, "The event can no longer be stored.");
         return false;
     }
-    if (const int refused = refusedEntry()) {
+    if (const Refusal refused = refusedEntry(); refused.field != 0) {
         m_form.alarm();
-        m_form.setFocus(refused);
+        m_form.setText(kReasonLine, refused.reason);
+        m_form.setFocus(refused.field);
         return false;
     }
 

@@ -8,6 +8,8 @@
 // shows a box.
 #pragma once
 
+#include <string_view>
+
 #include "core/dates.h"
 #include "shell/app_state.h"
 #include "ui/dialog_form.h"
@@ -51,7 +53,14 @@ private:
     int targetSlot() const;
     // The control to correct, or 0 when every entry passes. May change the year and the
     // period buttons, as the defaults of a once-off event and an empty interval do.
-    int refusedEntry();
+    // The field a refused Ok moves the focus to (0: none refused) and why, as the line beside
+    // the buttons says it.
+    struct Refusal {
+        int field = 0;
+        std::string_view reason;
+    };
+    Refusal refusedEntry();
+    std::string_view yearReason() const;
     void store(EventRecord& event) const;
     void finish(int result);
 

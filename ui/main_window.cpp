@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 #include "core/codepage.h"
@@ -14,6 +15,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "ui/current_events_dialog.h"
+#include "ui/main_window_title.h"
 #include "ui/message_list_user.h"
 #include "ui/program_scheduler.h"
 #include "uilayer/help.h"
@@ -27,6 +29,13 @@ namespace {
 // The count's label, and what it says while the tables hold only part of the file.
 constexpr std::string_view kTotalRecordsLabel = "Total Records: ";
 constexpr std::string_view kLoadedInPartLabel = "Loaded in part: ";
+// "~New\tCtrl-N" -> "New (Ctrl-N)".
+std::string toolTipOfItem(std::string text) {
+    std::erase(text, '~');
+    const auto tab = text.find('\t');
+    return tab == std::string::npos ? text : text.substr(0, tab) + " (" + text.substr(tab + 1) + ")";
+}
+
 constexpr int kToolbar[] = {kNewButton,       kOpenButton,   kSaveButton,     kNewEventButton, kEditButton,
                             kDuplicateButton, kDeleteButton, kUndeleteButton, kFindButton,     kSortButton};
 constexpr int kMenuTitles[] = {2000, 2006, 2010, kEventsMenu, kSchedulerMenu, 2024, 2028, 2033};
@@ -73,12 +82,16 @@ uint32_t MainWindow::procedure(WindowObject& self, const Message& message) {
             if (message.mp1) {
                 onActivated();
             }
+            updateTitle();
             return 0;
         case WM_COMMAND:
             onCommand(paramLow(message.mp1));
+            noteRecentDatabase();
+            updateTitle();
             return 0;
         case WM_CONTROL:
             onControl(paramLow(message.mp1), paramHigh(message.mp1));
+            updateTitle();
             return 0;
         case WM_CLOSE:
             onCloseRequest();
@@ -95,8 +108,8 @@ uint32_t MainWindow::procedure(WindowObject& self, const Message& message) {
 
 void MainWindow::fill() {
     applyDosMode();
-    setText(m_frame, kApplicationTitle);
     offerRecovery(m_state, m_user);
+    updateTitle();
     refreshEventList();
     showDatabaseInfo();
     showLoadedInPart(m_state.partialLoad);
@@ -106,6 +119,71 @@ void MainWindow::fill() {
     setUndeleteButtonEnabled(false);
     placeFrame();
     layOut();
+    showToolTips();
+    noteRecentDatabase();
+    showRecentDatabases();
+}
+
+void MainWindow::noteRecentDatabase() {
+    const std::string& location = m_state.settings.dataLocation;
+    if (location == m_recentNoted || m_state.untitledDatabase == 1 || location == kUnknownDatabase) {
+        return;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(location, error)) {
+        return;  // not (yet) a file: nothing to open again
+    }
+    m_recentNoted = location;
+    const std::string full = std::filesystem::absolute(location, error).lexically_normal().string();
+    kestal::noteRecentDatabase(m_profile, full.empty() ? location : full);
+    showRecentDatabases();
+}
+
+void MainWindow::showRecentDatabases() {
+    m_recent = readRecentDatabases(m_profile);
+    const WindowObject menuBar = control(m_frame, 0, "Menu Bar");
+    for (int i = 0; i < kRecentItems; ++i) {
+        const WindowObject item = control(menuBar, kFirstRecentItem + i, "Menu Item");
+        const bool shown = i < int(m_recent.size());
+        setProperty(item, prop::kVisible, shown);
+        if (shown) {
+            // "~1 events.CAL  (/home/a)": the number as its mnemonic, the name before its folder.
+            const std::filesystem::path path(m_recent[size_t(i)]);
+            std::string text = "~" + std::to_string(i + 1) + " " + path.filename().string() + "  (" +
+                               path.parent_path().string() + ")";
+            std::replace(text.begin() + 1, text.end(), '~', '-');
+            setText(item, text);
+        }
+    }
+}
+
+void MainWindow::showToolTips() {
+    // Each toolbar button is named by its menu item's text, with the item's key.
+    struct Tip {
+        int button;
+        int item;
+    };
+    static constexpr Tip kTips[] = {
+        {kNewButton, kNewItem},           {kOpenButton, kOpenItem},           {kSaveButton, kSaveItem},
+        {kNewEventButton, kNewEventItem}, {kDuplicateButton, kDuplicateItem}, {kDeleteButton, kDeleteItem},
+        {kUndeleteButton, kUndeleteItem}, {kFindButton, kFindItem},           {kSortButton, kSortItem},
+    };
+    const WindowObject menuBar = control(m_frame, 0, "Menu Bar");
+    for (const Tip& tip : kTips) {
+        setToolTip(control(m_frame, tip.button, "Push Button"),
+                   toolTipOfItem(getText(control(menuBar, tip.item, "Menu Item"))));
+    }
+    setToolTip(control(m_frame, kEditButton, "Push Button"), "Edit Selected Event");
+}
+
+void MainWindow::updateTitle() {
+    // Every change reaches the state through a command, a control or a dialog opened from one,
+    // so the title is brought up to date after each.
+    const std::string title = mainWindowTitle(m_state);
+    if (title != m_title && m_frame.window) {
+        m_title = title;
+        setText(m_frame, title);
+    }
 }
 
 void MainWindow::refreshEventList() {
@@ -229,6 +307,9 @@ void MainWindow::placeFrame() {
         setProperty(m_frame, prop::kHeight, int16_t(*stored.height));
     if (stored.width)
         setProperty(m_frame, prop::kWidth, int16_t(*stored.width));
+    // The layer keeps the frame on the screen when it is shown, wherever the keys put it.
+    if (stored.maximized)
+        setProperty(m_frame, prop::kMaximized, 1);
 }
 
 void MainWindow::applyDosMode() {
@@ -249,6 +330,8 @@ void MainWindow::onControl(int id, int code) {
         onOwnerChanged();
     } else if (id == kEventList && code == kListEnter) {
         m_dialogCommands.onListEnter();
+    } else if (id == kEventList && code == kListDeleteKey) {
+        m_dialogCommands.dispatch(kDeleteItem);  // as Alt-D, with its question
     }
     // Enter or a double click on a line opens the event editor, which comes with its own window.
 }
@@ -291,6 +374,11 @@ void MainWindow::onCommand(int id) {
             (this->*c.run)();
             return;
         }
+    }
+    if (id >= kFirstRecentItem && id < kFirstRecentItem + int(m_recent.size())) {
+        const std::string path = m_recent[size_t(id - kFirstRecentItem)];
+        m_commands.openRecent(path);
+        return;
     }
     switch (id) {
         case kNewItem:
@@ -422,12 +510,24 @@ void MainWindow::onSwitchDosMode() {
 }
 
 void MainWindow::onViewSavedEvents() {
-    startViewer(m_state.settings.textViewer, m_state.settings.saveFile, LaunchEnvironment::fromProcess());
+    // The old default viewer is no program here: while the profile still names it, the desktop's
+    // own application for text shows the file.
+    const AppSettings& settings = m_state.settings;
+    const std::string file = savedEventsPath(settings);
+    const bool started = settings.textViewer == kDefaultTextViewer
+                             ? openWithDesktop(file)
+                             : startViewer(settings.textViewer, file, LaunchEnvironment::fromProcess());
+    if (!started) {
+        showMessage(m_user, m_catalogue, kMsgProgramFailed);
+    }
 }
 
 void MainWindow::onSaveWindowPosition() {
-    const WindowPosition position{getProperty(m_frame, prop::kX), getProperty(m_frame, prop::kY),
-                                  getProperty(m_frame, prop::kHeight), getProperty(m_frame, prop::kWidth)};
+    // A maximised window keeps the frame it returns to, and that it was maximised.
+    const WindowPosition position{getProperty(m_frame, prop::kRestoredX), getProperty(m_frame, prop::kRestoredY),
+                                  getProperty(m_frame, prop::kRestoredHeight),
+                                  getProperty(m_frame, prop::kRestoredWidth),
+                                  getProperty(m_frame, prop::kMaximized) != 0};
     writeWindowPosition(m_state.settings, position, m_profile);
 }
 

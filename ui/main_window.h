@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "shell/app_state.h"
 #include "shell/file_commands.h"
@@ -79,6 +81,11 @@ private:
     void applyDosMode();
     void setItemEnabled(int item, bool enabled);
     void placeFrame();
+    void updateTitle();
+    void showToolTips();
+    // Puts the open database first among the recent ones under File when it is a new one.
+    void noteRecentDatabase();
+    void showRecentDatabases();
 
     AppState& m_state;
     Profile& m_profile;
@@ -90,6 +97,9 @@ private:
     DialogCommands m_dialogCommands;
     MainLayout m_layout;
     bool m_exiting = false;
+    std::string m_title;
+    std::string m_recentNoted;          // the database last put in the recent list
+    std::vector<std::string> m_recent;  // what the recent items under File open
 };
 
 }  // namespace kestal

@@ -56,6 +56,9 @@ constexpr int kOnlineManualItem = 2035;
 constexpr int kProductInformationItem = 2037;
 constexpr int kICalendarExportItem = 2038;
 constexpr int kImportICalendarItem = 2039;
+// The recent databases under File, most recent first (our own items).
+constexpr int kFirstRecentItem = 2041;
+constexpr int kRecentItems = 4;
 }  // namespace main_ids
 
 }  // namespace kestal

@@ -122,6 +122,16 @@ void OptionsDialog::fill() {
     m_form.setText(res_options::kSaveFileField, m_state.settings.saveFile);
     m_form.setChecked(res_options::kSaveRemovedBox, m_state.settings.saveRemovedData == 1);
     onSaveBoxClicked();
+    onTextChanged(res_options::kSaveFileField);
+}
+
+void OptionsDialog::onTextChanged(int id) {
+    if (id != res_options::kSaveFileField) {
+        return;
+    }
+    AppSettings typed = m_state.settings;
+    typed.saveFile = std::string(trimBlanks(m_form.text(res_options::kSaveFileField)));
+    m_form.setText(res_options::kSaveFilePath, typed.saveFile.empty() ? "" : "\u2192 " + savedEventsPath(typed));
 }
 
 void OptionsDialog::onSaveBoxClicked() {

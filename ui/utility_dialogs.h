@@ -57,6 +57,8 @@ public:
     void fill();
     // A click on "Save Deleted/Removed Data": the file name can be typed only while it is checked.
     void onSaveBoxClicked();
+    // The name of the saved-events file typed: the full path it stands for is shown under it.
+    void onTextChanged(int id);
     // False when saving is checked with no file name (alarm, focus on the name).
     bool onOk();
     void onCancel();

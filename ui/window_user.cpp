@@ -1,6 +1,8 @@
 // The shell's box descriptions and file dialog requests, shown with the UI layer.
 #include "ui/window_user.h"
 
+#include <cctype>
+
 #include "uilayer/message_box.h"
 
 namespace kestal {
@@ -38,8 +40,25 @@ BoxButtons buttonsOf(MessageButtons buttons) {
     return BoxButtons::Ok;
 }
 
+// The filters a file dialog offers, by the extension of the name it proposes.
+std::vector<std::string> filtersFor(const std::string& initialName) {
+    const auto dot = initialName.find_last_of('.');
+    std::string extension = dot == std::string::npos ? std::string() : initialName.substr(dot + 1);
+    for (char& c : extension) {
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    if (extension == "CAL") {
+        return {"Kestal databases (*.CAL *.cal)", "All files (*)"};
+    }
+    if (extension == "TXT") {
+        return {"Text files (*.TXT *.txt)", "All files (*)"};
+    }
+    return {"All files (*)"};
+}
+
 FileDialogText textOf(const FileDialogRequest& request) {
-    return {request.title, request.okButton, request.initialName};
+    return {request.title, request.okButton, request.initialName, filtersFor(request.initialName),
+            request.defaultExtension};
 }
 
 }  // namespace

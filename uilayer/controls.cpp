@@ -30,19 +30,19 @@ uint32_t kindOf(uint32_t style) {
     return style & st::kKindMask;
 }
 
-// "#1008": the image with that number, or none.
-const char* const* imageNamedBy(std::string_view text) {
+// "#1008": the number of the image it names, or 0.
+int imageNamedBy(std::string_view text) {
     if (text.size() < 2 || text[0] != '#') {
-        return nullptr;
+        return 0;
     }
     int id = 0;
     for (char c : text.substr(1)) {
         if (c < '0' || c > '9') {
-            return nullptr;
+            return 0;
         }
         id = id * 10 + (c - '0');
     }
-    return res::image(id);
+    return res::image(id) ? id : 0;
 }
 
 QWidget* makeButton(const res::ControlTemplate& c, QWidget* parent, QButtonGroup*& group) {
@@ -78,11 +78,10 @@ QWidget* makeButton(const res::ControlTemplate& c, QWidget* parent, QButtonGroup
         }
     }
     if ((c.style & st::kImage)) {
-        if (const char* const* xpm = imageNamedBy(c.text)) {
-            const QPixmap pixmap(xpm);
+        if (const int id = imageNamedBy(c.text)) {
             button->setText({});
-            button->setIcon(QIcon(pixmap));
-            button->setIconSize(pixmap.size());
+            button->setIcon(pictureIcon(id));
+            button->setIconSize(QPixmap(res::image(id)).size());  // the 1x size, in device-independent pixels
         }
     }
     QObject::connect(button, &QAbstractButton::clicked, [button, style = c.style] {
@@ -147,8 +146,8 @@ QWidget* makeStatic(const res::ControlTemplate& c, QWidget* parent) {
         case st::kBitmap:
         case st::kSysIcon: {
             auto* label = new QLabel(displayText(c.text), parent);
-            if (const char* const* xpm = imageNamedBy(c.text)) {
-                label->setPixmap(QPixmap(xpm));
+            if (const int id = imageNamedBy(c.text)) {
+                label->setPixmap(picture(id, qApp->devicePixelRatio()));
             }
             return label;
         }
@@ -158,6 +157,12 @@ QWidget* makeStatic(const res::ControlTemplate& c, QWidget* parent) {
                                          : (c.style & st::kRight) ? Qt::AlignRight
                                                                   : Qt::AlignLeft;
             label->setAlignment(across | Qt::AlignVCenter);
+            label->setWordWrap(c.style & st::kWordBreak);
+            if (c.style & st::kRight) {
+                // Half a character from the edge, so that a text standing right after it
+                // (a number's unit) does not run into it.
+                label->setIndent(QFontMetrics(label->font()).averageCharWidth() / 2);
+            }
             return label;
         }
         default: {  // the filled and framed rectangles
@@ -177,6 +182,34 @@ QWidget* makeStatic(const res::ControlTemplate& c, QWidget* parent) {
     }
 }
 
+// A text static's box grown, when its font needs more, to show its text whole: wider on the side
+// away from its alignment, taller downwards, so that its top stays clear of a group box's title
+// above it (rectangles lower-left based).
+Rect wholeText(Rect r, const QWidget* label, uint32_t style) {
+    const QSize needed = label->sizeHint();
+    if (needed.width() > r.width) {
+        const int extra = needed.width() - r.width;
+        r.x -= (style & st::kRight) ? extra : (style & st::kCentre) ? extra / 2 : 0;
+        r.width = needed.width();
+    }
+    const int lineHeight = label->fontMetrics().height();
+    if (lineHeight > r.height) {
+        r.y -= lineHeight - r.height;
+        r.height = lineHeight;
+    }
+    return r;
+}
+
+void showAsReadOnly(QLineEdit* edit) {
+    edit->setFrame(false);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    palette.setColor(QPalette::Text, palette.color(QPalette::WindowText));
+    edit->setPalette(palette);
+    // The field's style sheet (no padding) would otherwise paint the base colour regardless.
+    edit->setStyleSheet("QLineEdit { padding: 0px; border: none; background: palette(window); }");
+}
+
 }  // namespace
 
 void applyColour(QWidget* widget, int which, int32_t rgb) {
@@ -190,6 +223,24 @@ void applyColour(QWidget* widget, int which, int32_t rgb) {
         palette.setColor(foreground ? QPalette::ButtonText : QPalette::Button, colour);
     }
     widget->setPalette(palette);
+}
+
+QPixmap picture(int id, double devicePixelRatio) {
+    const char* const* twice = devicePixelRatio > 1.25 ? res::image(id, 2) : nullptr;
+    if (!twice) {
+        return QPixmap(res::image(id));
+    }
+    QPixmap pixmap(twice);
+    pixmap.setDevicePixelRatio(2.0);
+    return pixmap;
+}
+
+QIcon pictureIcon(int id) {
+    QIcon icon(QPixmap(res::image(id)));
+    if (res::image(id, 2)) {
+        icon.addPixmap(picture(id, 2.0));
+    }
+    return icon;
 }
 
 std::string describedKind(const WidgetEntry& entry) {
@@ -258,27 +309,40 @@ QString displayText(std::string_view text) {
     return shown;
 }
 
-void layOutTopLevel(TopLevel& top, const res::DialogTemplate& tmpl, WindowObject* owner) {
-    const QFont dialogFont = fontFromName(tmpl.font);
-    const QFontMetrics metrics(dialogFont);
-    const CharBox box{metrics.averageCharWidth(), metrics.height()};
-    top.frame->setFont(dialogFont);
-
-    const Rect frame = toPixels({tmpl.x, tmpl.y, tmpl.cx, tmpl.cy}, box);
+void layOutTopLevel(TopLevel& top, const res::DialogTemplate& tmpl, WindowObject* owner, const QRect& area) {
+    // A window whose frame would not fit on the screen (a large template, a high scale) is laid
+    // out in a smaller font: its dialog units shrink with the font, so every control keeps its
+    // place and its text.
     const int menuHeight = top.menuBar ? top.menuBar->sizeHint().height() : 0;
+    const QMargins margins = expectedFrameMargins();
+    double scale = 1.0;
+    QFont dialogFont;
+    CharBox box;
+    Rect frame;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        dialogFont = fontFromName(tmpl.font, scale);
+        const QFontMetrics metrics(dialogFont);
+        box = {metrics.averageCharWidth(), metrics.height()};
+        frame = toPixels({tmpl.x, tmpl.y, tmpl.cx, tmpl.cy}, box);
+        const QSize outer = QSize(frame.width, frame.height).grownBy(margins);
+        if (area.isEmpty() || (outer.width() <= area.width() && outer.height() <= area.height())) {
+            break;
+        }
+        scale *= std::max(0.5, std::min({0.95, double(area.width()) / outer.width(),
+                                         double(area.height() - menuHeight) / (outer.height() - menuHeight)}));
+    }
+    top.fontScale = scale;
+    top.frame->setFont(dialogFont);
     const int clientHeight = frame.height - menuHeight;
     top.client->resize(frame.width, clientHeight);
     top.frame->resize(frame.width, frame.height);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int screenHeight = screen ? screen->geometry().height() : 768;
-    top.frame->move(frame.x, topFromBottom(frame.y, frame.height, screenHeight));
 
-    createControls(top.client, tmpl, owner, box, clientHeight);
+    createControls(top.client, tmpl, owner, box, clientHeight, scale);
     keepChildrenAtBottom(top.client);
 }
 
 void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObject* owner, const CharBox& box,
-                    int parentHeight) {
+                    int parentHeight, double fontScale) {
     QButtonGroup* group = nullptr;
     QLabel* waitingLabel = nullptr;  // a label's mnemonic moves the focus to the next control
     for (const res::ControlTemplate& c : tmpl.controls) {
@@ -304,13 +368,20 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
                 break;
         }
         if (!c.font.empty()) {
-            widget->setFont(fontFromName(c.font));
+            widget->setFont(fontFromName(c.font, fontScale));
         }
-        if (c.foreground != res::kNoColour) {
+        // An entry field looks like what it is in the desktop's palette, light or dark: an
+        // editable one as the desktop draws a field to type in (the template's colours made
+        // an editable field look read-only), a read-only one as text on the window.
+        const bool isEntry = c.cls == ControlClass::EntryField;
+        if (c.foreground != res::kNoColour && !isEntry) {
             applyColour(widget, kForeground, c.foreground);
         }
-        if (c.background != res::kNoColour) {
+        if (c.background != res::kNoColour && !isEntry) {
             applyColour(widget, kBackground, c.background);
+        }
+        if (isEntry && (c.style & st::kReadOnly)) {
+            showAsReadOnly(static_cast<QLineEdit*>(widget));
         }
         Rect r = toPixels({c.x, c.y, c.cx, c.cy}, box);
         if (c.cx == 0 && c.cy == 0) {  // an image control takes the size of its image
@@ -320,6 +391,9 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
             r.width = size.width();
             r.height = size.height();
         }
+        if (c.cls == ControlClass::Static && kindOf(c.style) == st::kText) {
+            r = wholeText(r, widget, c.style);
+        }
         if (c.cls == ControlClass::EntryField) {  // the field's frame lies around its text, as a margin
             r = {r.x - 2, r.y - 1, r.width + 4, r.height + 2};
         }
@@ -328,7 +402,10 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
             r = {r.x, r.y + r.height - boxHeight, r.width, boxHeight};
         }
         widget->setGeometry(r.x, topFromBottom(r.y, r.height, parentHeight), r.width, r.height);
-        widget->setFocusPolicy((c.style & st::kTabStop)                                           ? Qt::StrongFocus
+        // A read-only field takes no Tab stop: there is nothing to do in it.
+        const bool readOnlyField = c.cls == ControlClass::EntryField && (c.style & st::kReadOnly);
+        widget->setFocusPolicy(readOnlyField                                                      ? Qt::NoFocus
+                               : (c.style & st::kTabStop)                                         ? Qt::StrongFocus
                                : (c.style & st::kNoPointerFocus) || c.cls == ControlClass::Static ? Qt::NoFocus
                                                                                                   : Qt::ClickFocus);
         widget->setEnabled(!(c.style & st::kDisabled));

@@ -1,6 +1,7 @@
 // Template font names to installed fonts.
 #include "uilayer/fonts.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace kestal {
@@ -33,11 +34,21 @@ std::string familyForFace(std::string_view face) {
     return "DejaVu Sans";
 }
 
-QFont fontFromName(std::string_view name) {
+QFont fontFromName(std::string_view name, double scale) {
     const FontName parsed = parseFontName(name);
     QFont font(QString::fromStdString(familyForFace(parsed.face)));
+    // The old desktop's small sizes were bitmap faces drawn larger than an outline face of the
+    // same points; below 9 points the outline face is too small to read beside its labels.
+    constexpr int kSmallestLegiblePoints = 9;
     if (parsed.points > 0) {
-        font.setPointSize(parsed.points);
+        font.setPointSize(std::max(parsed.points, kSmallestLegiblePoints));
+    }
+    if (scale != 1.0) {
+        if (font.pointSizeF() > 0) {
+            font.setPointSizeF(font.pointSizeF() * scale);
+        } else {
+            font.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
+        }
     }
     return font;
 }

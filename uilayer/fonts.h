@@ -21,6 +21,9 @@ FontName parseFontName(std::string_view name);
 // and "System Monospaced" DejaVu Sans Mono, "Tms Rmn" DejaVu Serif; anything else DejaVu Sans.
 std::string familyForFace(std::string_view face);
 
-QFont fontFromName(std::string_view name);
+// The font of a template's font name, its size times scale (a window too large for the screen
+// is laid out in a smaller font, so that its dialog units shrink with it). A name without a size
+// gives the application's font.
+QFont fontFromName(std::string_view name, double scale = 1.0);
 
 }  // namespace kestal

@@ -21,7 +21,8 @@ namespace {
 class HelpWindow {
 public:
     HelpWindow(std::vector<HelpPanel> panels, int table) : m_panels(std::move(panels)), m_table(table) {
-        m_window.setWindowTitle(QString::fromStdString(applicationTitle()));
+        // A title of its own, so that a window list tells it from the main window.
+        m_window.setWindowTitle(QApplication::applicationName() + " Help");
         m_window.setWindowFlag(Qt::Window);
         auto* layout = new QHBoxLayout(&m_window);
         layout->addWidget(&m_contents, 1);
@@ -45,6 +46,10 @@ public:
                 if (m_window.windowModality() != modality) {
                     m_window.hide();  // a shown window keeps its modality
                     m_window.setWindowModality(modality);
+                }
+                if (!m_window.isVisible()) {
+                    ui_detail::centreOn(&m_window, QApplication::activeWindow());
+                    ui_detail::fitOnScreen(&m_window);
                 }
                 m_window.show();
                 m_window.raise();

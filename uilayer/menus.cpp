@@ -77,19 +77,21 @@ QAction* findMenuAction(QWidget* menu, int id) {
 
 bool menuProperty(QWidget* menu, int id, int number, int16_t& value) {
     QAction* action = findMenuAction(menu, id);
-    if (!action || (number != 12 && number != 20)) {
+    if (!action || (number != 11 && number != 12 && number != 20)) {
         return false;
     }
-    value = number == 12 ? action->isEnabled() : action->isChecked();
+    value = number == 11 ? action->isVisible() : number == 12 ? action->isEnabled() : action->isChecked();
     return true;
 }
 
 bool setMenuProperty(QWidget* menu, int id, int number, int16_t value) {
     QAction* action = findMenuAction(menu, id);
-    if (!action || (number != 12 && number != 20)) {
+    if (!action || (number != 11 && number != 12 && number != 20)) {
         return false;
     }
-    if (number == 12) {
+    if (number == 11) {
+        action->setVisible(value != 0);
+    } else if (number == 12) {
         action->setEnabled(value != 0);
     } else {
         action->setCheckable(true);

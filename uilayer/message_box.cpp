@@ -87,7 +87,8 @@ QWidget* ownerWidget(const WindowObject* owner) {
 int showMessageBox(const WindowObject* owner, std::string_view text, std::string_view caption, const BoxStyle& style,
                    int boxId, std::string_view detail, std::string_view report) {
     QMessageBox box(qtIcon(style.icon), QString::fromUtf8(caption.data(), qsizetype(caption.size())),
-                    QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::NoButton, ownerWidget(owner));
+                    QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::NoButton, ownerWidget(owner),
+                    kDialogFlags);
     box.setWindowModality(Qt::ApplicationModal);
     box.setProperty("kestalBoxId", boxId);
     if (!detail.empty()) {
@@ -143,14 +144,23 @@ std::optional<std::string> runFileDialog(const WindowObject* owner, const FileDi
     dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(request.okButton));
     const QString initial = QString::fromStdString(request.initialName);
     const QFileInfo info(initial);
+    QStringList filters;
+    for (const std::string& filter : request.filters) {
+        filters << QString::fromStdString(filter);
+    }
     if (initial.contains('*')) {
-        dialog.setNameFilter(info.fileName());
+        if (filters.isEmpty()) {
+            filters << info.fileName();
+        }
         if (info.path() != ".") {
             dialog.setDirectory(info.path());
         }
     } else if (!initial.isEmpty()) {
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
+    }
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
     }
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         dialog.adjustSize();
@@ -159,7 +169,11 @@ std::optional<std::string> runFileDialog(const WindowObject* owner, const FileDi
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().front().toStdString();
+    QString chosen = dialog.selectedFiles().front();
+    if (!request.defaultExtension.empty() && QFileInfo(chosen).suffix().isEmpty() && !chosen.endsWith('/')) {
+        chosen += "." + QString::fromStdString(request.defaultExtension);
+    }
+    return chosen.toStdString();
 }
 
 }  // namespace kestal

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "uilayer/window_object.h"
 
@@ -38,6 +39,10 @@ struct FileDialogText {
     std::string title;
     std::string okButton;
     std::string initialName;  // a path, a name, or a pattern such as "*.CAL"
+    // The filters offered, the first chosen: "Kestal databases (*.CAL *.cal)". None: the
+    // pattern of initialName, if it is one.
+    std::vector<std::string> filters = {};
+    std::string defaultExtension = {};  // added to a chosen name that has no extension
 };
 
 // The file dialog, centred on the screen; the chosen path, or nothing when cancelled. The

@@ -41,8 +41,34 @@ int parentHeight(const QWidget* widget) {
     return widget->parentWidget()->height();
 }
 
+// A top-level window's position and size are those of its frame, the window manager's
+// decoration included; a control's are its own.
+QRect outerRectOf(const QWidget* widget) {
+    return widget->isWindow() ? outerRect(widget) : widget->geometry();
+}
+// The frame a maximised window returns to when restored; any other window's own.
+QRect restoredRectOf(const QWidget* widget) {
+    return widget->isWindow() && widget->isMaximized() ? widget->normalGeometry().marginsAdded(expectedFrameMargins())
+                                                       : outerRectOf(widget);
+}
+QSize outerSize(const QWidget* widget) {
+    return outerRectOf(widget).size();
+}
+
 int lowerLeftY(const QWidget* widget) {
-    return topFromBottom(widget->y(), widget->height(), parentHeight(widget));
+    return topFromBottom(outerRectOf(widget).y(), outerSize(widget).height(), parentHeight(widget));
+}
+
+// Resizes so that the outer size (the frame's, for a window) becomes size.
+void resizeOuter(QWidget* widget, QSize size) {
+    if (widget->isWindow()) {
+        const QMargins m = frameMarginsOf(widget);
+        size = size.shrunkBy(m);
+        widget->setProperty("kestalSizedWithMargins", QRect(m.left(), m.top(), m.right(), m.bottom()));
+        resizeWindow(widget, size.expandedTo(QSize(0, 0)));
+        return;
+    }
+    widget->resize(size);
 }
 
 int16_t desktopProperty(int number) {
@@ -182,20 +208,32 @@ int16_t getProperty(const WindowObject& handle, int number) {
         case 3:
             return int16_t(w->isWindow() ? handleOf(w->parentWidget()) : handleOf(w->parentWidget()));
         case 4:
-            return int16_t(w->x());
+            return int16_t(outerRectOf(w).x());
         case 5:
             return int16_t(lowerLeftY(w));
         case 6:
-            return int16_t(w->width());
+            return int16_t(outerSize(w).width());
         case 7:
             // A menu bar not yet laid out already knows the height it will have.
-            return int16_t(qobject_cast<QMenuBar*>(w) ? w->sizeHint().height() : w->height());
+            return int16_t(qobject_cast<QMenuBar*>(w) ? w->sizeHint().height() : outerSize(w).height());
         case 11:
             return w->isVisibleTo(w->window()) && (!w->isWindow() || w->isVisible());
         case 12:
             return w->isEnabled();
         case 14:
             return int16_t(w->cursor().shape());
+        case prop::kMaximized:
+            return w->isWindow() && (w->windowState() & Qt::WindowMaximized);
+        case prop::kRestoredX:
+            return int16_t(restoredRectOf(w).x());
+        case prop::kRestoredY: {
+            const QRect r = restoredRectOf(w);
+            return int16_t(topFromBottom(r.y(), r.height(), parentHeight(w)));
+        }
+        case prop::kRestoredHeight:
+            return int16_t(restoredRectOf(w).height());
+        case prop::kRestoredWidth:
+            return int16_t(restoredRectOf(w).width());
         default:
             return 0;
     }
@@ -232,15 +270,16 @@ void setProperty(const WindowObject& handle, int number, int16_t value) {
             w->move(value, w->y());
             break;
         case 5:
-            w->move(w->x(), topFromBottom(value, w->height(), parentHeight(w)));
+            w->move(w->x(), topFromBottom(value, outerSize(w).height(), parentHeight(w)));
             break;
         case 6:
-            w->resize(value, w->height());
+            resizeOuter(w, QSize(value, outerSize(w).height()));
             resizeClient(w);
             break;
         case 7:
             // The lower edge stays where it is; the window grows upwards.
-            w->setGeometry(w->x(), topFromBottom(bottom, value, parentHeight(w)), w->width(), value);
+            w->move(w->x(), topFromBottom(bottom, value, parentHeight(w)));
+            resizeOuter(w, QSize(outerSize(w).width(), value));
             resizeClient(w);
             break;
         case 11:
@@ -254,6 +293,12 @@ void setProperty(const WindowObject& handle, int number, int16_t value) {
             break;
         case 14:
             w->setCursor(Qt::CursorShape(value));
+            break;
+        case prop::kMaximized:
+            if (w->isWindow()) {
+                w->setWindowState(value ? (w->windowState() | Qt::WindowMaximized)
+                                        : (w->windowState() & ~Qt::WindowMaximized));
+            }
             break;
         default:
             break;
@@ -343,6 +388,12 @@ void setFocus(const WindowObject& handle) {
     }
 }
 
+void setToolTip(const WindowObject& handle, std::string_view text) {
+    if (QWidget* w = target(handle)) {
+        w->setToolTip(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+}
+
 namespace {
 QListWidget* asList(const WindowObject& handle) {
     return qobject_cast<QListWidget*>(target(handle));
@@ -424,7 +475,12 @@ void alarm(int) {
 }
 
 int systemValue(int number) {
+    const QMargins frame = expectedFrameMargins();
     switch (number) {
+        case SV_CYBORDER:
+            return frame.bottom();
+        case SV_CYTITLEBAR:
+            return frame.top() - frame.bottom();
         case SV_CXSCREEN:
             return desktopProperty(6);
         case SV_CYSCREEN:

@@ -3,6 +3,8 @@
 // loaded top-level window (frame, client, menu, modal loop). Only uilayer/ includes this.
 #pragma once
 
+#include <QIcon>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <span>
@@ -59,6 +61,7 @@ struct TopLevel {
     QEventLoop* loop = nullptr;
     bool dismissed = false;
     int result = 0;
+    double fontScale = 1.0;  // below 1 when the template was laid out smaller to fit the screen
 };
 TopLevel* topLevelOf(const WindowObject* object);
 // The loaded window a widget belongs to, or nullptr.
@@ -67,15 +70,22 @@ TopLevel* topLevelOfWidget(const QWidget* widget);
 // The kind name a widget reports when described ("Push Button", "Listbox", ...).
 std::string describedKind(const WidgetEntry& entry);
 
+// The picture of a resource image for a screen of that density: the 2x drawing (as a pixmap of
+// device pixel ratio 2) where there is one and the density is about twice, else the 1x one.
+QPixmap picture(int id, double devicePixelRatio);
+// Both drawings, for Qt to choose from by the density of the screen the icon is drawn on.
+QIcon pictureIcon(int id);
+
 // The template text as the widget shows it: "~" marks the mnemonic, a literal "&" is doubled.
 QString displayText(std::string_view text);
 
-// Sizes and places a loaded window from its template and creates its controls in the client.
-void layOutTopLevel(TopLevel& top, const res::DialogTemplate& tmpl, WindowObject* owner);
+// Sizes a loaded window from its template and creates its controls in the client; a window
+// whose frame would be larger than area is laid out in a font made small enough to fit.
+void layOutTopLevel(TopLevel& top, const res::DialogTemplate& tmpl, WindowObject* owner, const QRect& area);
 // Creates the template's controls inside parent (parentHeight pixels high), laid out from
-// dialog units in the font's character box.
+// dialog units in the font's character box, their own fonts times fontScale.
 void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObject* owner, const CharBox& box,
-                    int parentHeight);
+                    int parentHeight, double fontScale = 1.0);
 
 // Gives a widget a foreground (kForeground) or background (kBackground) colour, as a
 // red-green-blue value: its text or window roles, and those a push button's face is drawn with.
@@ -97,6 +107,35 @@ QObject* focusNotifier();
 // Moves the client's children by the change of its height since the last call, so that they
 // keep their distance from its lower edge.
 void keepChildrenAtBottom(QWidget* client);
+
+// A dialog's or message box's window: the window type of a dialog, a title bar with a close
+// button only (no minimise, no maximise).
+constexpr Qt::WindowFlags kDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+// Placement of top-level windows on the desktop (placement.cpp). A window's outer rectangle is
+// its frame: the client with the window manager's margins, the real ones once it is framed,
+// before that those last seen on another window (none without a window manager).
+QMargins expectedFrameMargins();
+QMargins frameMarginsOf(const QWidget* window);
+// Remembers the margins of a shown, framed window for the windows that follow.
+void noteFrameMargins(const QWidget* window);
+QRect outerRect(const QWidget* window);
+// The available area (the screen less panels) of the screen that holds most of frame, or of
+// the nearest screen when none holds any of it.
+QRect availableArea(const QRect& frame);
+// The available area of the screen a window is on (the primary screen for none or a hidden one).
+QRect availableAreaOf(const QWidget* window);
+// frame made no larger than area and moved to lie wholly inside it.
+QRect fitInside(QRect frame, const QRect& area);
+// Moves window so that its frame is centred on owner's frame, or on the available area of the
+// screen when owner is null or not shown.
+void centreOn(QWidget* window, const QWidget* owner);
+// Resizes a window's client; a window of fixed size (a dialog) gets the new size as its fixed size.
+void resizeWindow(QWidget* window, QSize size);
+// Shrinks window when its frame is larger than the available area of its screen, and moves it
+// onto that area (the nearest screen's, when it lies on none).
+void fitOnScreen(QWidget* window);
 
 // The app-wide filter for keys, activation, closing and resizing of loaded windows.
 void installWindowFilter();

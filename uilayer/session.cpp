@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QPointer>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QUrl>
 #include <array>
 #include <csignal>
 
@@ -120,6 +122,10 @@ void onEndSignal(std::function<void(int)> handler) {
 void endAtOnce(int exitCode) {
     postQuit(exitCode);
     QCoreApplication::exit(exitCode);
+}
+
+bool openWithDesktop(std::string_view path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromUtf8(path.data(), qsizetype(path.size()))));
 }
 
 }  // namespace kestal

@@ -49,4 +49,8 @@ void onEndSignal(std::function<void(int signal)> handler);
 // the program cannot refuse. The main window's quit request is still delivered first.
 void endAtOnce(int exitCode);
 
+// Opens a local file in the desktop's default application for its kind (xdg-open on a Linux
+// desktop); false when none could be started.
+bool openWithDesktop(std::string_view path);
+
 }  // namespace kestal

@@ -76,7 +76,8 @@ std::vector<QWidget*> controlsOf(const TopLevel& top) {
 
 bool acceptsTab(QWidget* w) {
     const WidgetEntry* entry = entryOf(handleOf(w));
-    return entry && (entry->style & st::kTabStop) && w->isEnabled() && w->isVisible();
+    return entry && (entry->style & st::kTabStop) && w->focusPolicy() != Qt::NoFocus && w->isEnabled() &&
+           w->isVisible();
 }
 
 // The focus moves to the next (or previous) control that accepts Tab, around the end.
@@ -263,9 +264,17 @@ protected:
                 return false;
             case QEvent::Resize:
                 onResize(widget, static_cast<QResizeEvent*>(event));
+                onMaybeFramed(widget);
+                return false;
+            case QEvent::Move:
+                onMaybeFramed(widget);
                 return false;
             case QEvent::Show:
             case QEvent::Hide:
+                if (TopLevel* top = topLevelOfWidget(widget);
+                    top && top->frame == widget && event->type() == QEvent::Show) {
+                    fitOnScreen(widget);  // however it was shown, a window lies on the screen
+                }
                 if (TopLevel* top = topLevelOfWidget(widget); top && top->frame == widget && top->object) {
                     deliver(*top->object, {WM_SHOW, event->type() == QEvent::Show ? 1u : 0u, 0});
                 }
@@ -288,6 +297,28 @@ private:
         event->ignore();
         deliver(*top->object, {WM_CLOSE, 0, 0});
         return true;
+    }
+
+    // The first time the window manager's frame around a shown window is known: a size that was
+    // given for the frame is corrected for the real margins, and the frame is kept on the screen.
+    static void onMaybeFramed(QWidget* widget) {
+        TopLevel* top = topLevelOfWidget(widget);
+        if (!top || top->frame != widget || !widget->isVisible() || widget->property("kestalFramed").toBool() ||
+            widget->frameGeometry() == widget->geometry()) {
+            return;
+        }
+        widget->setProperty("kestalFramed", true);
+        noteFrameMargins(widget);
+        if (const QVariant sized = widget->property("kestalSizedWithMargins"); sized.isValid()) {
+            const QRect was = sized.toRect();  // left, top, right, bottom
+            const QMargins now = frameMarginsOf(widget);
+            const QSize change(was.x() + was.width() - now.left() - now.right(),
+                               was.y() + was.height() - now.top() - now.bottom());
+            if (!change.isNull() && !widget->isMaximized()) {
+                resizeWindow(widget, widget->size() + change);
+            }
+        }
+        fitOnScreen(widget);
     }
 
     static void onActivation(QWidget* widget) {
@@ -315,7 +346,7 @@ private:
         }
         keepChildrenAtBottom(widget);
         if (top->object) {
-            const QSize size = top->frame->size();
+            const QSize size = outerRect(top->frame).size();
             deliver(*top->object, {WM_SIZE, 0, makeParam(size.width(), size.height())});
         }
     }
@@ -340,6 +371,26 @@ private:
         TopLevel* top = topLevelOfWidget(widget);
         if (!top || !top->object) {
             return false;
+        }
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && qobject_cast<QListWidget*>(widget)) {
+            if (key->type() == QEvent::ShortcutOverride) {
+                key->accept();
+            } else if (key->type() == QEvent::KeyPress) {
+                notify(widget, kListDeleteKey);
+            }
+            return true;
+        }
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier && top->menuBar &&
+            !findAccelerator(*top, key)) {
+            // F10 opens the menu bar, as on other desktops.
+            if (key->type() == QEvent::KeyPress && !top->menuBar->actions().isEmpty()) {
+                top->menuBar->setFocus(Qt::ShortcutFocusReason);
+                top->menuBar->setActiveAction(top->menuBar->actions().front());
+            }
+            if (key->type() == QEvent::ShortcutOverride) {
+                key->accept();
+            }
+            return true;
         }
         if (const res::Accelerator* a = findAccelerator(*top, key); a && !isMenuTitle(*top, a->command)) {
             if (key->type() == QEvent::ShortcutOverride) {

@@ -319,6 +319,7 @@ int loadWindow(WindowObject& object, const WindowObject& owner) {
         return runtimeError(3, uint32_t(object.id()), tmpl ? "already loaded" : "no such template");
     }
     QWidget* ownerWidget = widgetOf(owner.clientWindow);
+    QWidget* ownerFrame = ownerWidget ? ownerWidget->window() : nullptr;
     TopLevel top;
     top.object = &object;
     if (object.kind() == "Frame") {
@@ -340,11 +341,11 @@ int loadWindow(WindowObject& object, const WindowObject& owner) {
         registerWidget(client, entryWithRole(WidgetRole::Client));
         top.menuBar = buildMenuBar(frame, menuOf(object.resourceModule, object.id()), &object);
         top.accelerators = acceleratorsOf(object.resourceModule, object.id());
-        if (const char* const* icon = res::image(object.id())) {
-            frame->setWindowIcon(QIcon(QPixmap(icon)));
+        if (res::image(object.id())) {
+            frame->setWindowIcon(pictureIcon(object.id()));
         }
     } else {
-        auto* dialog = new QDialog(ownerWidget);
+        auto* dialog = new QDialog(ownerWidget, kDialogFlags);
         dialog->setWindowModality(Qt::ApplicationModal);
         top.frame = top.client = dialog;
         registerWidget(dialog, entryWithRole(WidgetRole::Dialog));
@@ -352,10 +353,14 @@ int loadWindow(WindowObject& object, const WindowObject& owner) {
     setWidgetId(top.frame, object.id());
     setWidgetId(top.client, object.id());
     top.frame->setWindowTitle(QString::fromUtf8(tmpl->title.data(), qsizetype(tmpl->title.size())));
-    layOutTopLevel(top, *tmpl, &object);
+    layOutTopLevel(top, *tmpl, &object, availableAreaOf(ownerFrame));
+    // Centred on the owner (on the screen for the desktop's windows); a window that has a place
+    // of its own moves there when it is told it was loaded.
+    centreOn(top.frame, ownerFrame);
     for (QWidget* child : controlsInOrder(top.client)) {
         WidgetEntry* entry = entryOf(handleOf(child));
-        if (entry && (entry->style & res::style::kTabStop) && child->isEnabled()) {
+        if (entry && (entry->style & res::style::kTabStop) && child->focusPolicy() != Qt::NoFocus &&
+            child->isEnabled()) {
             top.firstFocus = child;
             break;
         }
@@ -373,6 +378,11 @@ int processWindow(WindowObject& object) {
         return runtimeError(4, 0);
     }
     top->dismissed = false;
+    fitOnScreen(top->frame);
+    if (object.kind() == "Dialog") {
+        // A dialog's size is its template's: the window manager offers no maximise button then.
+        top->frame->setFixedSize(top->frame->size());
+    }
     top->frame->show();
     top->frame->raise();
     top->frame->activateWindow();
@@ -477,7 +487,8 @@ std::string runtimeErrorText(uint32_t code, uint32_t subCode, std::string_view t
 
 int runtimeError(uint32_t code, uint32_t subCode, std::string_view text) {
     QMessageBox box(QMessageBox::Critical, "Runtime Error",
-                    QString::fromStdString(runtimeErrorText(code, subCode, text)), QMessageBox::Ok);
+                    QString::fromStdString(runtimeErrorText(code, subCode, text)), QMessageBox::Ok, nullptr,
+                    kDialogFlags);
     box.exec();
     return 0;
 }

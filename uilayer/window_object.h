@@ -67,6 +67,7 @@ constexpr int kEntryChanged = 4;
 constexpr int kListSelect = 1;  // a line was selected (list box, combination box)
 constexpr int kListEnter = 5;   // Enter or a double click on a list line
 constexpr int kComboEditChanged = 1;
+constexpr int kListDeleteKey = 0x100;  // our own: the Delete key pressed in a list box
 
 // Buttons' answers and dismiss results.
 constexpr int kDidOk = 1;
@@ -137,7 +138,8 @@ uint32_t sendMessage(WindowObject& object, const Message& message);
 uint32_t defaultProcedure(WindowObject& self, const Message& message);
 
 // The property numbers the program's windows use: the generic ones (positions in pixels, origin
-// at the parent's lower left) and the class properties of buttons and menu items.
+// at the parent's lower left; a top-level window's position and size are its frame's, the window
+// manager's decoration included) and the class properties of buttons and menu items.
 namespace prop {
 constexpr int kX = 4;
 constexpr int kY = 5;
@@ -147,6 +149,13 @@ constexpr int kVisible = 11;
 constexpr int kEnabled = 12;
 constexpr int kCheckState = 15;   // a button's check mark
 constexpr int kItemChecked = 20;  // a menu item's check mark
+// Our own: a frame window maximised (get / set), and the frame it returns to when restored,
+// as 4 to 7 give it (get; a window that is not maximised gives its own).
+constexpr int kMaximized = 31;
+constexpr int kRestoredX = 32;
+constexpr int kRestoredY = 33;
+constexpr int kRestoredHeight = 34;
+constexpr int kRestoredWidth = 35;
 }  // namespace prop
 
 int16_t getProperty(const WindowObject& handle, int number);
@@ -158,6 +167,8 @@ constexpr int kForeground = 1;
 constexpr int kBackground = 3;
 void setColour(const WindowObject& handle, int which, int32_t rgb);
 void setFocus(const WindowObject& handle);
+// The text shown when the pointer rests on the control; empty for none.
+void setToolTip(const WindowObject& handle, std::string_view text);
 
 // List box and combination box operations.
 int insertItem(const WindowObject& list, int index, std::string_view text);  // -1 appends
@@ -169,9 +180,9 @@ std::string itemText(const WindowObject& list, int index);
 
 void alarm(int kind = 1);
 
-// System values: SV_CYBORDER (27) and SV_CYTITLEBAR (30) are 0, since the window manager draws
-// borders and title bars outside the window; SV_CXSCREEN (20) and SV_CYSCREEN (21) are the
-// screen's size.
+// System values: SV_CYBORDER (27) is the lower edge of the window manager's frame and
+// SV_CYTITLEBAR (30) the rest of its upper edge, as last seen on a framed window (0 without a
+// window manager); SV_CXSCREEN (20) and SV_CYSCREEN (21) are the screen's size.
 constexpr int SV_CXSCREEN = 20;
 constexpr int SV_CYSCREEN = 21;
 constexpr int SV_CYBORDER = 27;

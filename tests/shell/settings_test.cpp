@@ -272,7 +272,8 @@ TEST(Settings, WritesWhatEachCommandStores) {
              return writeWindowPosition(s, {-20, 300, 480, 640}, p);
          },
          "[Kestal]\nDOS Format Mode=1\nSave Removed Data=0\nSave File=/home/a/old events.txt\nText Viewer=less\n"
-         "Main Window XPos=-20\nMain Window YPos=300\nMain Window Height=480\nMain Window Width=640\n"},
+         "Main Window XPos=-20\nMain Window YPos=300\nMain Window Height=480\nMain Window Width=640\nMain Window "
+         "Maximized=0\n"},
         {"data location", [](const AppSettings&, Profile& p) { return writeDataLocation(p, "/a/b c.CAL"); },
          "[Kestal]\nData Location=/a/b c.CAL\n"},
     };
@@ -307,6 +308,59 @@ TEST(Settings, WrittenSettingsReadBackAndKeepOtherKeys) {
     EXPECT_EQ(state->settings.dataLocation, "/a.CAL");
     EXPECT_EQ(profile.queryString(kProfileApplication, kLastBootKey), "01/02/2003");
     EXPECT_TRUE(state->dateFormat.dayFirst());
+}
+
+}  // namespace
+}  // namespace kestal
+
+namespace kestal {
+namespace {
+
+TEST(SavedEventsPath, ARelativeNameLiesBesideTheDatabase) {
+    struct Case {
+        std::string_view name;
+        std::string dataLocation, saveFile, path;
+    };
+    const Case cases[] = {
+        {"the default name", "/home/a/events.CAL", "OLDEVTS.TXT", "/home/a/OLDEVTS.TXT"},
+        {"a full path stays", "/home/a/events.CAL", "/var/tmp/old.txt", "/var/tmp/old.txt"},
+        {"a folder below the database's", "/home/a/events.CAL", "old/removed.txt", "/home/a/old/removed.txt"},
+        {"a folder above it", "/home/a/cal/events.CAL", "../removed.txt", "/home/a/removed.txt"},
+        {"no name stays none", "/home/a/events.CAL", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettings settings;
+        settings.dataLocation = c.dataLocation;
+        settings.saveFile = c.saveFile;
+        EXPECT_EQ(savedEventsPath(settings), c.path);
+    }
+}
+
+TEST(RecentDatabases, NewestFirstWithoutRepeatsAndAtMostFour) {
+    struct Case {
+        std::string_view name;
+        std::vector<std::string> noted;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {"none yet", {}, {}},
+        {"newest first", {"/a.CAL", "/b.CAL"}, {"/b.CAL", "/a.CAL"}},
+        {"a repeat moves to the front", {"/a.CAL", "/b.CAL", "/a.CAL"}, {"/a.CAL", "/b.CAL"}},
+        {"the oldest falls off",
+         {"/a.CAL", "/b.CAL", "/c.CAL", "/d.CAL", "/e.CAL"},
+         {"/e.CAL", "/d.CAL", "/c.CAL", "/b.CAL"}},
+        {"a name with blanks and an equals sign", {"/my events = home.CAL"}, {"/my events = home.CAL"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        Profile profile(dir.file("kestal.ini"));
+        for (const std::string& path : c.noted) {
+            ASSERT_TRUE(noteRecentDatabase(profile, path));
+        }
+        EXPECT_EQ(readRecentDatabases(profile), c.listed);
+    }
 }
 
 }  // namespace

@@ -54,6 +54,14 @@ struct Editing {
         form.setChecked(id, true);
         editor->onButton(id);
     }
+    void enter(const std::vector<Typed>& typed, const std::vector<int>& clicks) {
+        for (const Typed& t : typed) {
+            type(t.id, t.text);
+        }
+        for (int id : clicks) {
+            click(id);
+        }
+    }
     const EventRecord& slot(int i) const { return state.database.events.slots[static_cast<size_t>(i)]; }
 
     AppState state;
@@ -63,6 +71,60 @@ struct Editing {
     std::optional<EventEditor> editor;
 };
 
+// A refused Ok says on the line beside the buttons which check failed, besides the alarm and
+// the focus.
+TEST(EventEditorOk, RefusalSaysWhichCheckFailed) {
+    struct Case {
+        std::string_view name;
+        std::vector<Typed> typed;
+        std::vector<int> clicks;
+        std::string_view reason;
+    };
+    const std::vector<Typed> valid = {{kDay, "1"}, {kMonth, "5"}, {kDescriptionField, "x"}};
+    auto with = [&valid](std::vector<Typed> more) {
+        std::vector<Typed> all = valid;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    const Case cases[] = {
+        {"a day out of range", with({{kDay, "32"}}), {kOnceOff, kNormal}, "The day must be 1 to 31."},
+        {"a month out of range", with({{kMonth, "13"}}), {kOnceOff, kNormal}, "The month must be 1 to 12."},
+        {"a weekly event with a year", with({{kYearField, "2026"}}), {kWeekly, kNormal}, "A weekly event has no year."},
+        {"a special monthly event with a year",
+         with({{kYearField, "2026"}}),
+         {kSpecialMonthly, kMeeting},
+         "A special monthly event has no year."},
+        {"a yearly normal event with a year",
+         with({{kYearField, "2026"}}),
+         {kYearly, kNormal},
+         "A yearly event of this type has no year."},
+        {"no period", valid, {kNormal}, "Choose a period."},
+        {"a year without a period",
+         with({{kYearField, "2026"}}),
+         {kNormal},
+         "Choose Once Off or Recurring to keep a year."},
+        {"a yearly holiday of the wrong kind",
+         valid,
+         {kYearly, kMeeting},
+         "Choose a type that a yearly event can have."},
+        {"a monthly birthday", valid, {kMonthly, kBirthday}, "Only a yearly event can be of this type."},
+        {"a duration of 0", with({{kDurationField, "0"}}), {kOnceOff, kNormal}, "The duration must be at least 1 day."},
+        {"a custom type without its name", valid, {kOnceOff, kCustom}, "Type the name of the custom event type."},
+        {"no description", with({{kDescriptionField, ""}}), {kOnceOff, kNormal}, "The event needs a description."},
+        {"nothing refused", valid, {kOnceOff, kNormal}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editing e(0);
+        e.state.newEventFlag = 1;
+        e.open();
+        e.enter(c.typed, c.clicks);
+        EXPECT_EQ(e.editor->onOk(), c.reason.empty());
+        EXPECT_EQ(e.form.text(kReasonLine), c.reason);
+        EXPECT_EQ(e.form.alarms, c.reason.empty() ? 0 : 1);
+    }
+}
+
 TEST(EventEditorOk, RefusesOrStoresInBothDateOrders) {
     for (int16_t order : {int16_t{0}, int16_t{1}}) {
         for (const OkCase& c : okCases()) {
@@ -70,12 +132,7 @@ TEST(EventEditorOk, RefusesOrStoresInBothDateOrders) {
             Editing e(order);
             e.state.newEventFlag = 1;
             e.open();
-            for (const Typed& t : c.typed) {
-                e.type(t.id, t.text);
-            }
-            for (int id : c.clicks) {
-                e.click(id);
-            }
+            e.enter(c.typed, c.clicks);
             const bool stored = e.editor->onOk();
             if (c.focus != 0) {
                 EXPECT_FALSE(stored);

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -13,6 +16,7 @@
 #include "shell/messages.h"
 #include "shell/profile.h"
 #include "tests/support/temp_dir.h"
+#include "tests/uilayer/gui_support.h"
 #include "ui/main_window.h"
 #include "ui/window_user.h"
 #include "uilayer/registry.h"
@@ -36,6 +40,29 @@ protected:
         window.reset();
     }
     void command(int id) { sendMessage(window->frame(), {WM_COMMAND, uint32_t(id), 0}); }
+    // Answers the next file dialog with a path typed into it, or cancels it when empty.
+    static void answerFileDialog(std::string typed, std::string* title = nullptr) {
+        test::whenModal<QFileDialog>([typed, title](QFileDialog* d) {
+            if (title) {
+                *title = d->windowTitle().toStdString();
+            }
+            if (typed.empty()) {
+                d->reject();
+                return;
+            }
+            auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+            QPushButton* accept = nullptr;
+            for (QPushButton* b : d->findChildren<QPushButton*>()) {
+                accept = b->text() == d->labelText(QFileDialog::Accept) ? b : accept;
+            }
+            // The dialog reads its folder in the background; a user types once it is shown.
+            QTest::qWait(150);
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromStdString(typed));
+            EXPECT_TRUE(QTest::qWaitFor([accept] { return accept->isEnabled(); }));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    }
 
     TempDir dir;
     AppState state;

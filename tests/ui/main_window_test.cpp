@@ -50,29 +50,6 @@ protected:
     bool enabled(int id) { return getProperty(child(id), 12) != 0; }
     bool itemEnabled(int id) { return getProperty(item(id), 12) != 0; }
     QListWidget* list() { return qobject_cast<QListWidget*>(ui_detail::widgetOf(child(kEventList).window)); }
-    // Answers the next file dialog with a path typed into it, or cancels it when empty.
-    void answerFileDialog(std::string typed, std::string* title = nullptr) {
-        test::whenModal<QFileDialog>([typed, title](QFileDialog* d) {
-            if (title) {
-                *title = d->windowTitle().toStdString();
-            }
-            if (typed.empty()) {
-                d->reject();
-                return;
-            }
-            auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
-            QPushButton* accept = nullptr;
-            for (QPushButton* b : d->findChildren<QPushButton*>()) {
-                accept = b->text() == d->labelText(QFileDialog::Accept) ? b : accept;
-            }
-            // The dialog reads its folder in the background; a user types once it is shown.
-            QTest::qWait(150);
-            edit->selectAll();
-            QTest::keyClicks(edit, QString::fromStdString(typed));
-            EXPECT_TRUE(QTest::qWaitFor([accept] { return accept->isEnabled(); }));
-            QTest::keyClick(edit, Qt::Key_Return);
-        });
-    }
 
     std::string path;
 };
@@ -95,7 +72,7 @@ TEST_F(MainWindowTest, ListLinesFollowTheNationalDateFormat) {
 
 TEST_F(MainWindowTest, CreationShowsTheDatabaseWithSelectionControlsOff) {
     openWindow();
-    EXPECT_EQ(getText(window->frame()), "Vortane Kestal 1.05");
+    EXPECT_EQ(getText(window->frame()), "events.CAL - Vortane Kestal 1.05");
     EXPECT_EQ(getText(child(kTotalField)), "2");
     EXPECT_EQ(getText(child(kDescriptionField)), "Family");
     EXPECT_EQ(getText(child(kOwnerField)), "Anna");

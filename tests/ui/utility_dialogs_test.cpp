@@ -322,5 +322,20 @@ TEST(OptionsDialog, CancelChangesNothing) {
     EXPECT_FALSE(profile.queryString(kProfileApplication, kSaveFileKey).has_value());
 }
 
+TEST(OptionsDialog, ShowsTheFullPathOfTheSavedEventsFile) {
+    test::TempDir dir;
+    Profile profile(dir.file("kestal.ini"));
+    AppState state;
+    state.settings.dataLocation = "/home/a/events.CAL";
+    state.settings.saveFile = "OLDEVTS.TXT";
+    TemplateForm form(res::options::kTemplate);
+    OptionsDialog dialog(state, form, profile);
+    dialog.fill();
+    EXPECT_EQ(form.text(res::options::kSaveFilePath), "\u2192 /home/a/OLDEVTS.TXT");
+    form.setText(res::options::kSaveFileField, " /var/old events.txt ");
+    dialog.onTextChanged(res::options::kSaveFileField);
+    EXPECT_EQ(form.text(res::options::kSaveFilePath), "\u2192 /var/old events.txt");
+}
+
 }  // namespace
 }  // namespace kestal

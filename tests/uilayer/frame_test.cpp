@@ -243,7 +243,7 @@ TEST_F(FrameTest, HelpShowsThePanelOfTheFocusedControlItemOrWindow) {
     EXPECT_EQ(shownHelpPanel(), 5003);
     bool titled = false;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        titled |= top->isVisible() && top->windowTitle() == "Vortane Kestal 1.05";
+        titled |= top->isVisible() && top->windowTitle() == "Kestal Help";
     }
     EXPECT_TRUE(titled);
 

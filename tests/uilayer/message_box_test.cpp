@@ -68,12 +68,17 @@ TEST(MessageBox, IconsAndClosingWithoutAButton) {
           Case{BoxIcon::None, QMessageBox::NoIcon}}) {
         SCOPED_TRACE(int(c.icon));
         QMessageBox::Icon seen = QMessageBox::NoIcon;
-        test::whenModal<QMessageBox>([&seen](QMessageBox* box) {
+        Qt::WindowFlags flags;
+        test::whenModal<QMessageBox>([&seen, &flags](QMessageBox* box) {
             seen = box->icon();
+            flags = box->windowFlags();
             QTest::keyClick(box, Qt::Key_Escape);
         });
         EXPECT_EQ(showMessageBox(nullptr, "t", "c", {c.icon, BoxButtons::YesNoCancel, 1, false}), kAnswerCancel);
         EXPECT_EQ(seen, c.shown);
+        // A dialog's window with a close button only.
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     }
 }
 
