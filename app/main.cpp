@@ -22,6 +22,7 @@
 #include "shell/messages.h"
 #include "shell/national_format.h"
 #include "shell/profile.h"
+#include "shell/program_files.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/terminal_boot_user.h"
@@ -29,6 +30,54 @@
 using namespace kestal;
 
 namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: kestal [FILE]\n"
+    "       kestal /B | /BF\n"
+    "       kestal --help | --version\n"
+    "\n"
+    "Kestal keeps a database of dated events and reminds of them. With FILE it opens that event\n"
+    "database (.CAL) in the main window; without it, the one that the profile's Data Location names\n"
+    "(~/.config/kestal/kestal.ini), or a new one when the profile names none.\n"
+    "\n"
+    "/B is the boot start, for the desktop's autostart (kestal-cli autostart on): on the first start\n"
+    "of a day it shows the events that are due or within their warning days and offers the scheduled\n"
+    "programs that are due, saves and ends, without the main window; /BF does so on every start.\n"
+    "Where no desktop display can be reached, it shows them on the terminal as kestal-cli boot does.\n"
+    "\n"
+    "Exit status: 0, also when a file did not load (the program says so in a box); 1 when the main\n"
+    "window cannot be shown (no display, or the windows module is missing); 2 for a usage error.\n";
+
+// What the command line asks before any window: the help, the version, or nothing (std::nullopt).
+std::optional<int> answerWithoutWindows(int argc, char** argv) {
+    if (argc < 2) {
+        return std::nullopt;
+    }
+    const std::string_view first = argv[1];
+    if (first == "--help" || first == "-h") {
+        std::cout << kHelp;
+        return 0;
+    }
+    if (first == "--version") {
+        std::cout << "kestal " << programVersion() << '\n';
+        return 0;
+    }
+    return std::nullopt;
+}
+
+// The arguments left once the windowing system took its own: at most one, FILE or /B.
+bool argumentsUsable(int argc, char** argv) {
+    std::string what;
+    if (argc > 2) {
+        what = "one FILE at most, not '" + std::string(argv[2]) + "' as well";
+    } else if (argc == 2 && argv[1][0] == '-') {
+        what = "unknown option '" + std::string(argv[1]) + "' (a file whose name starts with '-' is ./" + argv[1] + ")";
+    } else {
+        return true;
+    }
+    std::cerr << "kestal: " << what << " (see 'kestal --help')\n";
+    return false;
+}
 
 // The windows module, loaded and opened on first use.
 class Windows {
@@ -113,7 +162,7 @@ private:
         if (WindowsModule* module = m_windows.open()) {
             m_user = &module->bootUser(m_catalogue, m_clock);
         } else {
-            m_terminal.emplace(std::cout, std::cerr, std::nullopt, ::isatty(STDIN_FILENO) == 1, "kestal", m_starter);
+            m_terminal.emplace(m_out, m_err, std::nullopt, ::isatty(STDIN_FILENO) == 1, "kestal", m_starter);
             m_user = &*m_terminal;
         }
         return *m_user;
@@ -124,12 +173,17 @@ private:
     const Clock& m_clock;
     const ProcessStarter& m_starter;
     BootStartUser* m_user = nullptr;
+    TextOutput m_out{STDOUT_FILENO};
+    TextOutput m_err{STDERR_FILENO, true};
     std::optional<TerminalBootUser> m_terminal;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = answerWithoutWindows(argc, argv)) {
+        return *status;
+    }
     Windows windows(argc, argv);
     AppState state;
     Profile profile(Profile::defaultPath());
@@ -152,5 +206,10 @@ int main(int argc, char** argv) {
                   << "; kestal-cli works with the database from a terminal\n";
         return 1;
     }
-    return module->runInteractive(state, first, profile, catalogue, clock, services);
+    // The windowing system has taken its own arguments (-platform, -display) out of argv.
+    if (!argumentsUsable(argc, argv)) {
+        return 2;
+    }
+    const std::optional<std::string_view> file = argc > 1 ? std::optional<std::string_view>(argv[1]) : std::nullopt;
+    return module->runInteractive(state, file, profile, catalogue, clock, services);
 }

@@ -2,6 +2,7 @@
 // windows_module.h.
 #include "app/windows_module.h"
 
+#include "shell/program_files.h"
 #include "ui/boot_user.h"
 #include "ui/main_window.h"
 #include "ui/window_user.h"
@@ -19,7 +20,7 @@ public:
         }
         m_session.emplace(argc, argv, kApplicationName, kApplicationTitle);
         // Without a help library the program runs without help.
-        createHelpInstance(m_session->programDirectory() + "/" + std::string(kApplicationName) + ".hlp");
+        createHelpInstance(programDataFile(std::string(kApplicationName) + ".hlp"));
         return true;
     }
 

@@ -7,23 +7,28 @@
 # and the calcurse appointments as calcurse exports them (-x ical) imported by kestal-cli
 # (--dry-run), with what came over,
 # timed as whole processes with hyperfine (medians), /bin/true as the floor for any command,
-# and the peak memory of each (maximum resident set, /usr/bin/time).
+# and the peak memory of each (maximum resident set, /usr/bin/time). kestal-cli runs as a user
+# has it: a stripped copy that the installer wrote (cmake --install --strip), not the build
+# tree's file.
 #
-# Usage: bench/compare_agenda.sh [BUILD_DIR] [RUNS]   (defaults: build, 1000)
+# Usage: bench/compare_agenda.sh [BUILD_DIR] [RUNS]   (defaults: build, 1000; build-package is
+# the configuration of the Debian package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build}
 runs=${2:-1000}
-cli="$PWD/$build/cli/kestal-cli"
 inputs="$PWD/$build/bench/agenda_inputs"
 for tool in hyperfine remind calcurse /usr/bin/time python3; do
     command -v "$tool" >/dev/null || { echo "compare_agenda: $tool is missing (scripts/setup installs it)" >&2; exit 2; }
 done
-[ -x "$cli" ] && [ -x "$inputs" ] || { echo "compare_agenda: build first (scripts/build)" >&2; exit 2; }
+[ -x "$PWD/$build/cli/kestal-cli" ] && [ -x "$inputs" ] || { echo "compare_agenda: build first (scripts/build)" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+cmake --install "$build" --prefix "$work/install" --strip >/dev/null
+cli="$work/install/bin/kestal-cli"
+echo "Installed kestal-cli: $(stat -c %s "$cli") bytes (goal: under 5 MB)"
 "$inputs" "$work"
 : > "$work/calcurse/todo"
 
@@ -88,13 +93,14 @@ for name in order:
     print(f"{name:22s} {rows[name]:10.3f} {memory_by_name[name]:9d}")
 agenda, calendar, true = rows["kestal-cli agenda"], rows["kestal-cli calendar"], rows["true"]
 print()
-print(f"remind / kestal-cli agenda          {rows['remind'] / agenda:6.2f}x   (goal: at least 2x)")
+print(f"kestal-cli agenda / remind          {agenda / rows['remind']:6.2f}x   (goal: at most 0.45x)")
 print(f"calcurse -a / kestal-cli agenda     {rows['calcurse -a'] / agenda:6.2f}x")
 print(f"calcurse -r100 / kestal-cli agenda  {rows['calcurse -r100'] / agenda:6.2f}x")
-print(f"kestal-cli agenda / /bin/true       {agenda / true:6.2f}x   (goal: at most 1.5x)")
+print(f"kestal-cli agenda / /bin/true       {agenda / true:6.2f}x   (goal: at most 1.1x)")
 print(f"remind -c / kestal-cli calendar     {rows['remind -c'] / calendar:6.2f}x   (goal: at least 10x)")
 print(f"kestal-cli import of calcurse's .ics (500 VEVENTs, --dry-run): {rows['kestal-cli import']:.3f} ms")
 print(f"peak memory: kestal-cli agenda {memory_by_name['kestal-cli agenda']} KiB, "
-      f"calendar {memory_by_name['kestal-cli calendar']} KiB, remind {memory_by_name['remind']} KiB "
-      f"(goal: below remind's)")
+      f"calendar {memory_by_name['kestal-cli calendar']} KiB, remind {memory_by_name['remind']} KiB")
+print(f"peak memory, kestal-cli agenda / remind {memory_by_name['kestal-cli agenda'] / memory_by_name['remind']:6.2f}x"
+      f"   (goal: at most 0.7x)")
 EOF

@@ -8,16 +8,14 @@
 //                                 desktop's autostart rules provide
 //   kestal-cli autostart status   prints "on" with the command the desktop will run, or "off"
 //
-// The entry is the program's own autostart entry (resources/kestal-autostart.desktop, built
-// into kestal-cli) with its Exec line naming the program by its full path. Status 0; 1 when
+// The entry is the program's own autostart entry (share/kestal/kestal-autostart.desktop, beside
+// kestal-cli in the build tree) with its Exec line naming the program by its full path. Status 0; 1 when
 // the kestal program cannot be found or the entry cannot be written or removed.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,7 +29,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kAutostartUsage = "autostart on|off|status";
+// The absolute folders of a colon-separated list ($XDG_CONFIG_DIRS, $PATH).
+std::vector<std::string_view> folders(std::string_view list) {
+    std::vector<std::string_view> result;
+    while (true) {
+        const size_t end = list.find(':');
+        const std::string_view dir = list.substr(0, end);
+        if (!dir.empty() && dir.front() == '/') {
+            result.push_back(dir);
+        }
+        if (end == std::string_view::npos) {
+            return result;
+        }
+        list.remove_prefix(end + 1);
+    }
+}
+
 constexpr const char* kEntryName = "kestal.desktop";
 
 fs::path userEntry() {
@@ -43,11 +56,8 @@ std::vector<fs::path> systemEntries() {
     const char* dirs = std::getenv("XDG_CONFIG_DIRS");
     std::string list = dirs && dirs[0] ? dirs : "/etc/xdg";
     std::vector<fs::path> entries;
-    std::stringstream in(list);
-    for (std::string dir; std::getline(in, dir, ':');) {
-        if (!dir.empty() && dir.front() == '/') {
-            entries.push_back(fs::path(dir) / "autostart" / kEntryName);
-        }
+    for (const std::string_view dir : folders(list)) {
+        entries.push_back(fs::path(dir) / "autostart" / kEntryName);
     }
     return entries;
 }
@@ -71,9 +81,8 @@ std::optional<fs::path> findProgram() {
         }
     }
     if (const char* path = std::getenv("PATH")) {
-        std::stringstream in(path);
-        for (std::string dir; std::getline(in, dir, ':');) {
-            if (!dir.empty() && dir.front() == '/' && isExecutable(fs::path(dir) / "kestal")) {
+        for (const std::string_view dir : folders(path)) {
+            if (isExecutable(fs::path(dir) / "kestal")) {
                 return fs::path(dir) / "kestal";
             }
         }
@@ -83,13 +92,13 @@ std::optional<fs::path> findProgram() {
 
 // The value of a key in an entry's text, or nothing.
 std::optional<std::string> entryValue(const std::string& text, std::string_view key) {
-    std::stringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with(key) && line.size() > key.size() && line[key.size()] == '=') {
-            return line.substr(key.size() + 1);
+    std::optional<std::string> value;
+    forEachLine(text, [&](std::string_view line) {
+        if (!value && line.starts_with(key) && line.size() > key.size() && line[key.size()] == '=') {
+            value = std::string(line.substr(key.size() + 1));
         }
-    }
-    return std::nullopt;
+    });
+    return value;
 }
 
 bool writeEntry(Context& context, const fs::path& path, const std::string& text) {
@@ -110,7 +119,13 @@ int switchOn(Context& context) {
         context.err << "cannot find the kestal program beside kestal-cli or on PATH\n";
         return kExitNotFound;
     }
-    const std::optional<std::string> text = autostartEntry(program->string());
+    const std::string templateFile = autostartTemplateFile();
+    std::string templateText;
+    if (!readWholeFile(templateFile, templateText)) {
+        context.err << "cannot read the program's autostart entry " << templateFile << '\n';
+        return kExitNotFound;
+    }
+    const std::optional<std::string> text = autostartEntry(templateText, program->string());
     if (!text) {
         context.err << "the path of the kestal program cannot be written into a desktop entry: " << program->string()
                     << '\n';
@@ -173,7 +188,7 @@ int showStatus(Context& context) {
 int runAutostart(Context& context, Arguments& args) {
     const std::optional<std::string> what = args.positional();
     if (!what || args.bad()) {
-        return usageError(context, kAutostartUsage);
+        return usageError(context, args, "on, off or status is missing");
     }
     if (*what == "on") {
         return switchOn(context);
@@ -184,7 +199,7 @@ int runAutostart(Context& context, Arguments& args) {
     if (*what == "status") {
         return showStatus(context);
     }
-    return usageError(context, kAutostartUsage);
+    return usageError(context, "takes on, off or status, not '" + *what + "'");
 }
 
 }  // namespace kestal::cli

@@ -1,12 +1,9 @@
 // The login reminder's desktop entry; see autostart_entry.h.
 #include "cli/autostart_entry.h"
 
-#include <sstream>
+#include "shell/program_files.h"
 
 namespace kestal::cli {
-
-// resources/kestal-autostart.desktop, as the build wrote it into this unit's neighbour.
-extern const char* const kAutostartTemplate;
 
 namespace {
 
@@ -39,17 +36,32 @@ std::optional<std::string> execArgument(std::string_view path) {
 
 }  // namespace
 
-std::optional<std::string> autostartEntry(std::string_view program) {
+void forEachLine(std::string_view text, const std::function<void(std::string_view)>& line) {
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        line(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+}
+
+std::string autostartTemplateFile() {
+    return programDataFile("kestal-autostart.desktop");
+}
+
+std::optional<std::string> autostartEntry(std::string_view templateText, std::string_view program) {
     const std::optional<std::string> argument = execArgument(program);
     if (!argument) {
         return std::nullopt;
     }
-    std::stringstream in{std::string(kAutostartTemplate)};
     std::string entry;
-    for (std::string line; std::getline(in, line);) {
-        entry += line.starts_with("Exec=") ? "Exec=" + *argument + " /B" : line;
+    forEachLine(templateText, [&](std::string_view line) {
+        if (line.starts_with("Exec=")) {
+            entry += "Exec=" + *argument + " /B";
+        } else {
+            entry += line;
+        }
         entry += '\n';
-    }
+    });
     return entry;
 }
 

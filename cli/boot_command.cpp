@@ -13,7 +13,6 @@
 // event file (or, with --force, the boot check) for the whole wait.
 #include <unistd.h>
 
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,11 +26,6 @@
 #include "shell/terminal_boot_user.h"
 
 namespace kestal::cli {
-namespace {
-
-constexpr std::string_view kBootUsage = "boot [FILE] [--force] [--yes|--no]";
-
-}  // namespace
 
 int runBoot(Context& context, Arguments& args) {
     const bool forced = args.flag("--force");
@@ -39,7 +33,7 @@ int runBoot(Context& context, Arguments& args) {
     const bool no = args.flag("--no");
     const auto file = args.positional();
     if (args.bad() || (yes && no)) {
-        return usageError(context, kBootUsage);
+        return usageError(context, args, "--yes and --no go one at a time");
     }
     std::optional<bool> answer;
     if (yes || no) {

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <ostream>
 
 #include "core/event_file.h"
 #include "core/event_line.h"
+#include "shell/profile.h"
 #include "shell/settings.h"
 
 namespace kestal::cli {
@@ -33,7 +33,7 @@ std::optional<std::string> Arguments::option(std::string_view name) {
     for (auto it = m_args.begin(); it != m_args.end(); ++it) {
         if (*it == name) {
             if (it + 1 == m_args.end()) {
-                m_bad = true;
+                m_missingValue = std::string(name);
                 m_args.erase(it);
                 return std::nullopt;
             }
@@ -56,9 +56,45 @@ std::optional<std::string> Arguments::positional() {
     return std::nullopt;
 }
 
-int usageError(Context& context, std::string_view usage) {
-    context.err << "usage: kestal-cli " << usage << '\n';
+size_t Arguments::positionalCount() const {
+    size_t count = 0;
+    for (const std::string_view arg : m_args) {
+        count += arg.starts_with("--") ? 0 : 1;
+    }
+    return count;
+}
+
+std::string Arguments::problem() const {
+    if (!m_missingValue.empty()) {
+        return m_missingValue + " needs a value";
+    }
+    if (!m_args.empty()) {
+        return (m_args.front().starts_with("--") ? "unknown option '" : "unexpected argument '") +
+               std::string(m_args.front()) + "'";
+    }
+    return {};
+}
+
+int usageError(Context& context, std::string_view what) {
+    context.err << context.program << ' ' << context.command << ": " << what << " (see '" << context.program << ' '
+                << context.command << " --help')\n";
     return kExitUsage;
+}
+
+int usageError(Context& context, const Arguments& args, std::string_view missing) {
+    return usageError(context, args.bad() ? args.problem() : std::string(missing));
+}
+
+std::optional<std::string> databaseArgument(Context& context, Arguments& args, size_t following) {
+    if (args.positionalCount() > following) {
+        return args.positional();
+    }
+    const Profile profile(Profile::defaultPath());
+    if (auto location = profileDataLocation(profile)) {
+        return location;
+    }
+    usageError(context, "no FILE given, and the profile " + profile.path() + " names no Data Location");
+    return std::nullopt;
 }
 
 std::optional<Date> parseIsoDate(std::string_view text) {
@@ -82,6 +118,28 @@ std::optional<Date> parseIsoDate(std::string_view text) {
     return isCalendarDate(date) ? std::optional<Date>(date) : std::nullopt;
 }
 
+std::string notADate(std::string_view what, std::string_view text) {
+    return std::string(what) + " takes a date YYYY-MM-DD, not '" + std::string(text) + "'";
+}
+
+std::optional<DatabaseAndArgument> databaseAndArgument(Context& context, Arguments& args, std::string_view name) {
+    const std::string missing = std::string(name) + " is missing";
+    if (args.positionalCount() == 0) {
+        usageError(context, args, missing);
+        return std::nullopt;
+    }
+    auto file = databaseArgument(context, args, 1);
+    if (!file) {
+        return std::nullopt;
+    }
+    auto argument = args.positional();
+    if (!argument || args.bad()) {
+        usageError(context, args, missing);
+        return std::nullopt;
+    }
+    return DatabaseAndArgument{std::move(*file), std::move(*argument)};
+}
+
 LoadDetails loadForCommand(Context& context, const std::string& path, EventDatabase& database, OpenMode mode) {
     StreamReporter reporter(context.err);
     LoadDetails load = loadEventFileDetailed(path, database, reporter, mode);
@@ -94,7 +152,7 @@ LoadDetails loadForCommand(Context& context, const std::string& path, EventDatab
 bool lockForCommand(Context& context, const std::string& path, FileLock& lock) {
     lock = FileLock::forDatabase(path, kDatabaseLockWait);
     if (lock.busy()) {
-        context.err << "kestal-cli: " << fileBusyText(path) << '\n';
+        context.err << context.program << ": " << fileBusyText(path) << '\n';
         return false;
     }
     // A lock file that cannot be made (a read-only folder) cannot guard a save that could not
@@ -106,7 +164,7 @@ bool loadedWhole(Context& context, const std::string& path, const LoadDetails& l
     if (load.whole()) {
         return true;
     }
-    context.err << "kestal-cli: " << path << " did not load whole, so it is not saved over\n";
+    context.err << context.program << ": " << path << " did not load whole, so it is not saved over\n";
     return false;
 }
 
@@ -135,10 +193,25 @@ void CommandSavedEvents::error(std::string_view message) {
     m_lastError = message;
 }
 
+bool exportTargetDiffers(Context& context, const std::string& out, const LoadDetails& load) {
+    if (!load.identity.sameFile(fileIdentity(out))) {
+        return true;
+    }
+    context.err << context.program << ": cannot write " << out << ": it is the event file being exported\n";
+    return false;
+}
+
+bool writtenForCommand(Context& context, const std::string& path, const WriteResult& result) {
+    if (!result) {
+        context.err << context.program << ": cannot write " << path << ": " << result.error << '\n';
+    }
+    return result.ok;
+}
+
 bool saveForCommand(Context& context, const std::string& path, const EventDatabase& database, int version) {
     const WriteResult result = saveDatabase(path, database, version);
     if (!result) {
-        context.err << "kestal-cli: cannot save " << path << ": " << result.error << '\n';
+        context.err << context.program << ": cannot save " << path << ": " << result.error << '\n';
     }
     return result.ok;
 }

@@ -2,18 +2,19 @@
 // the small helpers that make the commands answer alike (usage errors, load and save failures).
 #pragma once
 
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/atomic_file.h"
 #include "core/date_format.h"
 #include "core/dates.h"
 #include "core/event_file.h"
 #include "core/file_lock.h"
 #include "core/report.h"
 #include "core/tables.h"
+#include "core/text_output.h"
 #include "reminders/saved_events.h"
 #include "shell/app_state.h"
 
@@ -27,24 +28,27 @@ constexpr int kExitLoadFailed = 3;
 constexpr int kExitSaveFailed = 4;
 constexpr int kExitBusy = 5;               // another Kestal process held the file; nothing changed
 constexpr int kExitSavedEventsFailed = 6;  // removed events could not be kept in the saved-events file
+constexpr int kExitMissingPart = 7;        // the iCalendar helper program is not installed or cannot start
 
 struct Context {
     DateFormat format;
     const Clock& clock;
-    std::ostream& out;
-    std::ostream& err;
+    TextOutput& out;
+    TextOutput& err;
     bool outIsTerminal = false;
+    std::string_view program = "kestal-cli";  // names the program in messages
+    std::string_view command = {};            // the command that runs, for its usage errors
 };
 
 // Prints reports to standard error, one line each; an error's detail on a line of its own.
 class StreamReporter final : public Reporter {
 public:
-    explicit StreamReporter(std::ostream& err) : m_err(err) {}
+    explicit StreamReporter(TextOutput& err) : m_err(err) {}
     void error(std::string_view message) override;
     void error(std::string_view message, std::string_view detail) override;
 
 private:
-    std::ostream& m_err;
+    TextOutput& m_err;
 };
 
 // The arguments of one command, taken from the front: positional values and "--name value"
@@ -60,21 +64,45 @@ public:
     std::optional<std::string> option(std::string_view name);
     // Removes and returns the next positional argument.
     std::optional<std::string> positional();
+    // The number of positional arguments left.
+    size_t positionalCount() const;
     // True when an option lacked its value or arguments are left over.
-    bool bad() const { return m_bad || !m_args.empty(); }
+    bool bad() const { return !m_missingValue.empty() || !m_args.empty(); }
+    // What bad() found, in a few words: "--date needs a value", "unexpected argument 'x'".
+    std::string problem() const;
 
 private:
     std::vector<std::string_view> m_args;
-    bool m_bad = false;
+    std::string m_missingValue;  // the option that lacked its value
 };
 
-// Prints the usage text of a command to standard error and returns kExitUsage.
-int usageError(Context& context, std::string_view usage);
+// Prints one line to standard error, what was wrong with the command's arguments and where
+// its usage is shown, and returns kExitUsage.
+int usageError(Context& context, std::string_view what);
+
+// usageError for arguments that are bad() or, when they are not, lack `missing`.
+int usageError(Context& context, const Arguments& args, std::string_view missing);
+
+// The database a command works on: its first positional argument when `following` more come
+// after it, else the file that the profile's "Data Location" names. std::nullopt, with a usage
+// error printed, when FILE is left out and the profile names none.
+std::optional<std::string> databaseArgument(Context& context, Arguments& args, size_t following = 0);
+
+// "[FILE] NAME": the database (databaseArgument) and the one positional argument after it. A
+// usage error is printed, and std::nullopt returned, when NAME or the database is missing or
+// other arguments are left over; options are to be taken before.
+struct DatabaseAndArgument {
+    std::string file;
+    std::string argument;
+};
+std::optional<DatabaseAndArgument> databaseAndArgument(Context& context, Arguments& args, std::string_view name);
 
 // Reads "YYYY-MM-DD", a date the calendar has, with a year from 0001 to 9999 (one the event
 // file's 16-bit year field holds). std::nullopt for anything else: another form, a sign,
 // year 0000, 30 February.
 std::optional<Date> parseIsoDate(std::string_view text);
+// The usage error's words for a date that parseIsoDate refused: "--date takes a date YYYY-MM-DD, not 'x'".
+std::string notADate(std::string_view what, std::string_view text);
 
 // Loads FILE for a command. On a negative result the load error, the file with the reason and
 // "load result N" have gone to standard error; the database holds what was read. Bytes after
@@ -109,6 +137,13 @@ private:
     std::string m_lastError;
     int m_failures = 0;
 };
+
+// For an export about to write `out`: true when `out` is not the event file that `load` read.
+// Otherwise it says so on standard error, and the export writes nothing.
+bool exportTargetDiffers(Context& context, const std::string& out, const LoadDetails& load);
+
+// Tells of a failed write of an export to `path`: the file and the reason. Returns result.ok.
+bool writtenForCommand(Context& context, const std::string& path, const WriteResult& result);
 
 // Saves for a command; on failure prints the file and the reason and returns false.
 bool saveForCommand(Context& context, const std::string& path, const EventDatabase& database, int version);

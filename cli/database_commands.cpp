@@ -1,7 +1,6 @@
 // The commands that show, convert and create whole databases: list, info, convert, sample.
 #include <charconv>
 #include <memory>
-#include <ostream>
 #include <utility>
 
 #include "cli/commands.h"
@@ -12,11 +11,6 @@
 
 namespace kestal::cli {
 namespace {
-
-constexpr std::string_view kListUsage = "list FILE";
-constexpr std::string_view kInfoUsage = "info FILE";
-constexpr std::string_view kConvertUsage = "convert FILE OUT --version 8|10";
-constexpr std::string_view kSampleUsage = "sample OUT [--events N]";
 
 // The exit status of a command that has shown what a load read.
 int loadStatus(int16_t result) {
@@ -33,7 +27,8 @@ void reportDosVersionLoss(Context& context, const DosVersionLoss& loss) {
     };
     for (const auto& [count, what] : parts) {
         if (count > 0) {
-            context.err << "kestal-cli: version 8 cannot hold " << count << ' ' << what << "; they were left out\n";
+            context.err << context.program << ": version 8 cannot hold " << count << ' ' << what
+                        << "; they were left out\n";
         }
     }
 }
@@ -41,9 +36,12 @@ void reportDosVersionLoss(Context& context, const DosVersionLoss& loss) {
 }  // namespace
 
 int runList(Context& context, Arguments& args) {
-    const auto file = args.positional();
-    if (!file || args.bad()) {
-        return usageError(context, kListUsage);
+    const auto file = databaseArgument(context, args);
+    if (!file) {
+        return kExitUsage;
+    }
+    if (args.bad()) {
+        return usageError(context, args.problem());
     }
     auto database = std::make_unique<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database).result;
@@ -57,9 +55,12 @@ int runList(Context& context, Arguments& args) {
 }
 
 int runInfo(Context& context, Arguments& args) {
-    const auto file = args.positional();
-    if (!file || args.bad()) {
-        return usageError(context, kInfoUsage);
+    const auto file = databaseArgument(context, args);
+    if (!file) {
+        return kExitUsage;
+    }
+    if (args.bad()) {
+        return usageError(context, args.problem());
     }
     auto database = std::make_unique<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database).result;
@@ -73,28 +74,35 @@ int runInfo(Context& context, Arguments& args) {
 
 int runConvert(Context& context, Arguments& args) {
     const auto version = args.option("--version");
-    const auto file = args.positional();
-    const auto out = args.positional();
-    if (!file || !out || !version || (*version != "8" && *version != "10") || args.bad()) {
-        return usageError(context, kConvertUsage);
+    const auto named = databaseAndArgument(context, args, "OUT");
+    if (!named) {
+        return kExitUsage;
+    }
+    const std::string& file = named->file;
+    const std::string& out = named->argument;
+    if (!version) {
+        return usageError(context, "--version 8 or --version 10 is missing");
+    }
+    if (*version != "8" && *version != "10") {
+        return usageError(context, "--version takes 8 or 10, not '" + *version + "'");
     }
     FileLock lock;
-    if (!lockForCommand(context, *out, lock)) {
+    if (!lockForCommand(context, out, lock)) {
         return kExitBusy;
     }
     auto database = std::make_unique<EventDatabase>();
-    const LoadDetails load = loadForCommand(context, *file, *database, OpenMode::ReadWrite);
+    const LoadDetails load = loadForCommand(context, file, *database, OpenMode::ReadWrite);
     // A file that could not be opened or is of a newer version holds nothing worth writing.
     if (load.result == kLoadCannotOpen || load.result == kLoadNewerVersion) {
         return kExitLoadFailed;
     }
     // What a damaged file held may still be written to another file, never over itself: that
     // would throw away what could not be read.
-    if (load.identity.sameFile(fileIdentity(*out)) && !loadedWhole(context, *file, load)) {
+    if (load.identity.sameFile(fileIdentity(out)) && !loadedWhole(context, file, load)) {
         return kExitLoadFailed;
     }
     const bool dos = *version == "8";
-    if (!saveForCommand(context, *out, *database, dos ? kDosFileVersion : kCurrentFileVersion)) {
+    if (!saveForCommand(context, out, *database, dos ? kDosFileVersion : kCurrentFileVersion)) {
         return kExitSaveFailed;
     }
     if (dos) {
@@ -110,11 +118,12 @@ int runSample(Context& context, Arguments& args) {
     if (count) {
         const auto [end, ec] = std::from_chars(count->data(), count->data() + count->size(), events);
         if (ec != std::errc() || end != count->data() + count->size() || events < 0 || events > kMaxEvents) {
-            return usageError(context, kSampleUsage);
+            return usageError(
+                context, "--events takes a number from 0 to " + std::to_string(kMaxEvents) + ", not '" + *count + "'");
         }
     }
     if (!out || args.bad()) {
-        return usageError(context, kSampleUsage);
+        return usageError(context, args, "OUT is missing");
     }
     FileLock lock;
     if (!lockForCommand(context, *out, lock)) {

@@ -1,22 +1,19 @@
-// kestal-cli import ics: the events of an iCalendar file appended to an event file. The
-// command is whole in itself (its arguments, its output, its status), so that any program that
-// carries the iCalendar work can host it.
+// kestal-cli import ics: the events of an iCalendar file appended to an event file. It runs in
+// the iCalendar helper program (see icalendar_commands.h), as it needs libical. The command is
+// whole in itself (its arguments, its output, its status), so that any program that carries the
+// iCalendar work can host it.
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <memory>
-#include <ostream>
 
-#include "cli/commands.h"
+#include "cli/icalendar_commands.h"
 #include "core/event_file.h"
 #include "import/icalendar_import.h"
 #include "shell/icalendar_commands.h"
 
 namespace kestal::cli {
 namespace {
-
-constexpr std::string_view kImportUsage =
-    "import ics FILE.ics DB.CAL [--dry-run] [--first-occurrence] [--date YYYY-MM-DD]";
 
 bool missing(const std::string& path) {
     struct stat info {};
@@ -25,28 +22,38 @@ bool missing(const std::string& path) {
 
 }  // namespace
 
-int runImport(Context& context, Arguments& args) {
+int runImportIcs(Context& context, Arguments& args) {
     const bool dryRun = args.flag("--dry-run");
     const bool firstOccurrence = args.flag("--first-occurrence");
     const auto dateText = args.option("--date");
     const auto format = args.positional();
+    if (!format || *format != "ics") {
+        return usageError(context, format ? "unknown format '" + *format + "'" : "the format ics is missing");
+    }
     const auto ics = args.positional();
-    const auto file = args.positional();
-    if (!format || *format != "ics" || !ics || !file || args.bad()) {
-        return usageError(context, kImportUsage);
+    if (!ics) {
+        return usageError(context, args, "FILE.ics is missing");
+    }
+    // DB.CAL may be left out for the profile's Data Location.
+    const auto file = databaseArgument(context, args);
+    if (!file) {
+        return kExitUsage;
+    }
+    if (args.bad()) {
+        return usageError(context, args.problem());
     }
     ImportOptions options{context.clock.today(), firstOccurrence};
     if (dateText) {
         const auto parsed = parseIsoDate(*dateText);
         if (!parsed) {
-            return usageError(context, kImportUsage);
+            return usageError(context, notADate("--date", *dateText));
         }
         options.today = *parsed;
     }
 
     ICalendarImport calendar = readICalendarFile(*ics, options);
     if (!calendar.error.empty()) {
-        context.err << "kestal-cli: " << *ics << ": " << calendar.error << '\n';
+        context.err << context.program << ": " << *ics << ": " << calendar.error << '\n';
         return kExitLoadFailed;
     }
     // A dry run only reads; an import holds the database from its load to the end of its save.

@@ -1,8 +1,6 @@
 // The commands that work on the event list and its figures: export, expire, sort, find, stats
 // and datecalc.
-#include <ctime>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,7 +11,6 @@
 #include "core/statistics.h"
 #include "export/comma_export.h"
 #include "export/duvo_export.h"
-#include "export/icalendar_export.h"
 #include "reminders/expiry.h"
 #include "reminders/saved_events.h"
 #include "shell/app_state.h"
@@ -23,12 +20,6 @@
 namespace kestal::cli {
 namespace {
 
-constexpr std::string_view kExportUsage = "export csv|duvo|ics FILE OUT";
-constexpr std::string_view kExpireUsage = "expire FILE [--date YYYY-MM-DD]";
-constexpr std::string_view kSortUsage = "sort FILE";
-constexpr std::string_view kFindUsage = "find FILE TEXT";
-constexpr std::string_view kStatsUsage = "stats FILE";
-constexpr std::string_view kDatecalcUsage = "datecalc START FINISH";
 constexpr std::string_view kNoMatch = "Search finds no matching events!";
 
 int loadStatus(int16_t result) {
@@ -41,13 +32,6 @@ void printList(Context& context, const EventTable& table) {
         text += listLine(table.slots[static_cast<size_t>(i)], context.format) + '\n';
     }
     context.out << text;
-}
-
-bool written(Context& context, const std::string& path, const WriteResult& result) {
-    if (!result) {
-        context.err << "kestal-cli: cannot write " << path << ": " << result.error << '\n';
-    }
-    return result.ok;
 }
 
 // Passes every removed event on and keeps its list line for printing.
@@ -69,49 +53,50 @@ private:
 
 int runExport(Context& context, Arguments& args) {
     const auto format = args.positional();
-    const auto file = args.positional();
-    const auto out = args.positional();
-    if (!format || !file || !out || args.bad() || (*format != "csv" && *format != "duvo" && *format != "ics")) {
-        return usageError(context, kExportUsage);
+    if (!format) {
+        return usageError(context, args, "the format (csv or duvo) is missing");
     }
+    if (*format != "csv" && *format != "duvo") {
+        return usageError(context, "unknown format '" + *format + "'");
+    }
+    const auto named = databaseAndArgument(context, args, "OUT");
+    if (!named) {
+        return kExitUsage;
+    }
+    const std::string& out = named->argument;
     auto database = std::make_unique<EventDatabase>();
-    const LoadDetails load = loadForCommand(context, *file, *database);
+    const LoadDetails load = loadForCommand(context, named->file, *database);
     const int16_t result = load.result;
     if (result == kLoadCannotOpen || result == kLoadNewerVersion) {
         return kExitLoadFailed;
     }
-    if (load.identity.sameFile(fileIdentity(*out))) {
-        context.err << "kestal-cli: cannot write " << *out << ": it is the event file being exported\n";
+    if (!exportTargetDiffers(context, out, load)) {
         return kExitSaveFailed;
     }
-    bool ok = false;
-    if (*format == "csv") {
-        ok = written(context, *out, exportCommaFile(*out, database->events, context.format));
-    } else if (*format == "duvo") {
-        ok = written(context, *out, exportDuvoFile(*out, *database));
-    } else {
-        const ICalendarResult ics =
-            exportICalendar(*out, database->events, context.clock.today(), static_cast<int64_t>(std::time(nullptr)));
-        ok = written(context, *out, ics.write);
-        if (ok && ics.leftOut > 0) {
-            context.err << ics.leftOut << " event(s) left out: they never occur\n";
-        }
-    }
+    const bool ok = *format == "csv"
+                        ? writtenForCommand(context, out, exportCommaFile(out, database->events, context.format))
+                        : writtenForCommand(context, out, exportDuvoFile(out, *database));
     return ok ? loadStatus(result) : kExitSaveFailed;
 }
 
 int runExpire(Context& context, Arguments& args) {
     const auto dateText = args.option("--date");
-    const auto file = args.positional();
+    const auto file = databaseArgument(context, args);
+    if (!file) {
+        return kExitUsage;
+    }
+    if (args.bad()) {
+        return usageError(context, args.problem());
+    }
     // FILE goes in as the program's first argument, so it must be one the program takes as a file.
-    if (!file || args.bad() || !argumentNamesFile(*file)) {
-        return usageError(context, kExpireUsage);
+    if (!argumentNamesFile(*file)) {
+        return usageError(context, "'" + *file + "' is not taken as a file name: write ./" + *file);
     }
     Date today = context.clock.today();
     if (dateText) {
         const auto parsed = parseIsoDate(*dateText);
         if (!parsed) {
-            return usageError(context, kExpireUsage);
+            return usageError(context, notADate("--date", *dateText));
         }
         today = *parsed;
     }
@@ -148,9 +133,12 @@ int runExpire(Context& context, Arguments& args) {
 }
 
 int runSort(Context& context, Arguments& args) {
-    const auto file = args.positional();
-    if (!file || args.bad()) {
-        return usageError(context, kSortUsage);
+    const auto file = databaseArgument(context, args);
+    if (!file) {
+        return kExitUsage;
+    }
+    if (args.bad()) {
+        return usageError(context, args.problem());
     }
     FileLock lock;
     if (!lockForCommand(context, *file, lock)) {
@@ -170,14 +158,13 @@ int runSort(Context& context, Arguments& args) {
 }
 
 int runFind(Context& context, Arguments& args) {
-    const auto file = args.positional();
-    const auto text = args.positional();
-    if (!file || !text || args.bad()) {
-        return usageError(context, kFindUsage);
+    const auto named = databaseAndArgument(context, args, "TEXT");
+    if (!named) {
+        return kExitUsage;
     }
     auto database = std::make_unique<EventDatabase>();
-    const int16_t result = loadForCommand(context, *file, *database).result;
-    SearchState search{*text, -1};
+    const int16_t result = loadForCommand(context, named->file, *database).result;
+    SearchState search{named->argument, -1};
     std::string found;
     while (findInDescriptions(search, database->events, search.lastFound + 1) >= 0) {
         found += std::to_string(search.lastFound) + ": " +
@@ -192,9 +179,12 @@ int runFind(Context& context, Arguments& args) {
 }
 
 int runStats(Context& context, Arguments& args) {
-    const auto file = args.positional();
-    if (!file || args.bad()) {
-        return usageError(context, kStatsUsage);
+    const auto file = databaseArgument(context, args);
+    if (!file) {
+        return kExitUsage;
+    }
+    if (args.bad()) {
+        return usageError(context, args.problem());
     }
     auto database = std::make_unique<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database).result;
@@ -210,12 +200,12 @@ int runDatecalc(Context& context, Arguments& args) {
     const auto startText = args.positional();
     const auto finishText = args.positional();
     if (!startText || !finishText || args.bad()) {
-        return usageError(context, kDatecalcUsage);
+        return usageError(context, args, !startText ? "START is missing" : "FINISH is missing");
     }
     const auto start = parseIsoDate(*startText);
     const auto finish = parseIsoDate(*finishText);
     if (!start || !finish) {
-        return usageError(context, kDatecalcUsage);
+        return usageError(context, notADate(start ? "FINISH" : "START", start ? *finishText : *startText));
     }
     const DateCalculation result = calculateDates(*start, *finish);
     context.out << "Start: " << result.startDay << '\n'

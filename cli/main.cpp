@@ -1,98 +1,82 @@
 // kestal-cli: the event database and its reminders from a terminal. Global date options come
-// first, then the command and its arguments; see usageText below.
+// first, then the command and its arguments (program.h reads them). The iCalendar commands
+// run in the helper program of icalendar_commands.h, which this program hands its command
+// line to; the others run here.
 #include <unistd.h>
 
 #include <array>
-#include <iostream>
+#include <cerrno>
+#include <cstring>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "cli/commands.h"
-#include "shell/national_format.h"
-#include "shell/profile.h"
-#include "shell/settings.h"
+#include "cli/icalendar_commands.h"
+#include "cli/program.h"
+#include "shell/program_files.h"
 
 namespace kestal::cli {
 namespace {
 
+// "export ics ...": the format is the first argument that is not an option.
+bool isIcalendarExport(std::span<const std::string_view> args) {
+    for (const std::string_view arg : args) {
+        if (!arg.starts_with("--")) {
+            return arg == "ics";
+        }
+    }
+    return false;
+}
+
 constexpr std::array kCommands{
-    Command{"list", "list FILE", runList},
-    Command{"info", "info FILE", runInfo},
-    Command{"convert", "convert FILE OUT --version 8|10", runConvert},
-    Command{"sample", "sample OUT [--events N]", runSample},
-    Command{"export", "export csv|duvo|ics FILE OUT", runExport},
-    Command{"import", "import ics FILE.ics DB.CAL [--dry-run] [--first-occurrence] [--date YYYY-MM-DD]", runImport},
-    Command{"expire", "expire FILE [--date YYYY-MM-DD]", runExpire},
-    Command{"sort", "sort FILE", runSort},
-    Command{"find", "find FILE TEXT", runFind},
-    Command{"stats", "stats FILE", runStats},
-    Command{"datecalc", "datecalc START FINISH", runDatecalc},
-    Command{"agenda", "agenda FILE [--date YYYY-MM-DD] [--today-only]", runAgenda},
-    Command{"calendar", "calendar FILE [--month M --year Y] [--date YYYY-MM-DD]", runCalendar},
-    Command{"boot", "boot [FILE] [--force] [--yes|--no]", runBoot},
-    Command{"autostart", "autostart on|off|status", runAutostart},
+    Command{"list", "list [FILE]", "Lists the events, one line each: the date and the description.", runList},
+    Command{"info", "info [FILE]", "Shows the database's description and owner and its counts.", runInfo},
+    Command{"convert", "convert [FILE] OUT --version 8|10",
+            "Writes the database to OUT as an event file of version 10, or 8 for the DOS program.", runConvert},
+    Command{"sample", "sample OUT [--events N]", "Writes a demonstration database of N events (20) around today.",
+            runSample},
+    Command{"export", "export csv|duvo|ics [FILE] OUT",
+            "Exports the events as comma-delimited text, a DOS event file, or iCalendar.", runExport,
+            isIcalendarExport},
+    Command{"import", kImportIcsSynopsis, kImportIcsSummary},
+    Command{"expire", "expire [FILE] [--date YYYY-MM-DD]",
+            "Removes the once-off events that have passed, saves, and lists what it removed.", runExpire},
+    Command{"sort", "sort [FILE]", "Sorts the events by month and day, saves, and lists them.", runSort},
+    Command{"find", "find [FILE] TEXT", "Lists the events whose description holds TEXT, with their numbers.", runFind},
+    Command{"stats", "stats [FILE]", "Counts the events of each kind and the scheduled programs.", runStats},
+    Command{"datecalc", "datecalc START FINISH", "Day numbers of two dates, their difference and its breakdown.",
+            runDatecalc},
+    Command{"agenda", "agenda [FILE] [--date YYYY-MM-DD] [--today-only]",
+            "The reminders of a day (today): the events due and those within their warning days.", runAgenda},
+    Command{"calendar", "calendar [FILE] [--month M --year Y] [--date YYYY-MM-DD]",
+            "A month (this one) with its days marked: * event, # holiday span, ! today.", runCalendar},
+    Command{"boot", "boot [FILE] [--force] [--yes|--no]",
+            "The once-a-day boot check: today's reminders and the scheduled programs due.", runBoot},
+    Command{"autostart", "autostart on|off|status",
+            "Turns the login reminder (kestal /B at each desktop login) on or off, or shows it.", runAutostart},
 };
 
-void printUsage(std::ostream& err) {
-    err << "usage: kestal-cli [--date-order dmy|mdy|ymd] [--date-separator C] COMMAND ...\n";
-    for (const Command& command : kCommands) {
-        err << "  " << command.usage << '\n';
-    }
+constexpr std::string_view kDescription =
+    "Works on a Kestal event database (.CAL) from a terminal. Where FILE is left out, the database\n"
+    "that the profile's Data Location names (~/.config/kestal/kestal.ini). Dates print in the order\n"
+    "of the profile's [PM_National] keys, else the locale's, unless the global options say otherwise.\n"
+    "Exit status: 0 done, 1 nothing found, 2 usage error, 3 the file did not load, 4 a file could\n"
+    "not be written, 5 another Kestal process held the file, 6 removed events could not be kept in\n"
+    "the saved-events file, 7 the iCalendar part is missing.\n";
+
+// Runs the iCalendar helper in place of this process, with the same command line.
+int runIcalendarProgram(int, char** argv) {
+    const std::string helper = programHelperFile(kIcalendarProgram);
+    ::execv(helper.c_str(), argv);
+    TextOutput(STDERR_FILENO) << "kestal-cli: cannot start " << helper << ": " << std::strerror(errno) << '\n';
+    return kExitMissingPart;
 }
 
-// The national settings the program itself would use, then the command line's own choices.
-bool readDateOptions(std::vector<std::string_view>& args, NationalSettings& national) {
-    while (!args.empty() && args.front().starts_with("--date-")) {
-        if (args.size() < 2) {
-            return false;
-        }
-        const std::string_view name = args[0];
-        const std::string_view value = args[1];
-        if (name == "--date-order") {
-            if (value == "dmy") {
-                national.iDate = 1;
-            } else if (value == "mdy") {
-                national.iDate = 0;
-            } else if (value == "ymd") {
-                national.iDate = 2;
-            } else {
-                return false;
-            }
-        } else if (name == "--date-separator" && value.size() == 1 && static_cast<unsigned char>(value[0]) < 0x80) {
-            // One character, printed as it is: a longer value would be cut to its first byte,
-            // and a non-ASCII one would print half a UTF-8 character.
-            national.sDate = std::string(value);
-        } else {
-            return false;
-        }
-        args.erase(args.begin(), args.begin() + 2);
-    }
-    return true;
-}
-
-int run(int argc, char** argv) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    NationalSettings national = readNationalSettings(Profile(Profile::defaultPath()), nationalSettingsFromLocale());
-    if (!readDateOptions(args, national) || args.empty()) {
-        printUsage(std::cerr);
-        return kExitUsage;
-    }
-    const SystemClock clock;
-    Context context{DateFormat::fromNational(national.iDate, national.sDate), clock, std::cout, std::cerr,
-                    ::isatty(STDOUT_FILENO) == 1};
-    for (const Command& command : kCommands) {
-        if (args.front() == command.name) {
-            Arguments commandArgs(std::vector<std::string_view>(args.begin() + 1, args.end()));
-            return command.run(context, commandArgs);
-        }
-    }
-    printUsage(std::cerr);
-    return kExitUsage;
-}
+constexpr Program kProgram{"kestal-cli", kDescription, kCommands, runIcalendarProgram};
 
 }  // namespace
 }  // namespace kestal::cli
 
 int main(int argc, char** argv) {
-    return kestal::cli::run(argc, argv);
+    return kestal::cli::runProgram(kestal::cli::kProgram, argc, argv);
 }

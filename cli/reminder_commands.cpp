@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <ostream>
 
 #include "cli/commands.h"
 #include "core/codepage.h"
@@ -19,9 +18,6 @@
 
 namespace kestal::cli {
 namespace {
-
-constexpr std::string_view kAgendaUsage = "agenda FILE [--date YYYY-MM-DD] [--today-only]";
-constexpr std::string_view kCalendarUsage = "calendar FILE [--month M --year Y] [--date YYYY-MM-DD]";
 
 // The asked day: --date, else today. std::nullopt when --date is not a date.
 std::optional<Date> askedDate(Context& context, const std::optional<std::string>& date) {
@@ -102,13 +98,16 @@ void appendCalendarRow(std::string& out, const CalendarGrid& grid, int row, bool
 int runAgenda(Context& context, Arguments& args) {
     const auto date = args.option("--date");
     const bool todayOnly = args.flag("--today-only");
-    const auto file = args.positional();
-    if (!file || args.bad()) {
-        return usageError(context, kAgendaUsage);
-    }
     const auto asked = askedDate(context, date);
     if (!asked) {
-        return usageError(context, kAgendaUsage);
+        return usageError(context, notADate("--date", *date));
+    }
+    const auto file = databaseArgument(context, args);
+    if (!file) {
+        return kExitUsage;
+    }
+    if (args.bad()) {
+        return usageError(context, args.problem());
     }
     auto database = std::make_unique<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database).result;
@@ -129,13 +128,12 @@ int runCalendar(Context& context, Arguments& args) {
     const auto monthText = args.option("--month");
     const auto yearText = args.option("--year");
     const auto date = args.option("--date");
-    const auto file = args.positional();
-    if (!file || args.bad() || monthText.has_value() != yearText.has_value()) {
-        return usageError(context, kCalendarUsage);
+    if (monthText.has_value() != yearText.has_value()) {
+        return usageError(context, "--month and --year go together");
     }
     const auto today = askedDate(context, date);
     if (!today) {
-        return usageError(context, kCalendarUsage);
+        return usageError(context, notADate("--date", *date));
     }
     int month = today->month;
     int year = today->year;
@@ -143,10 +141,18 @@ int runCalendar(Context& context, Arguments& args) {
         const auto m = numberIn(*monthText, 1, 12);
         const auto y = numberIn(*yearText, INT16_MIN, INT16_MAX);
         if (!m || !y) {
-            return usageError(context, kCalendarUsage);
+            return usageError(context, !m ? "--month takes 1 to 12, not '" + *monthText + "'"
+                                          : "--year takes a number from -32768 to 32767, not '" + *yearText + "'");
         }
         month = *m;
         year = *y;
+    }
+    const auto file = databaseArgument(context, args);
+    if (!file) {
+        return kExitUsage;
+    }
+    if (args.bad()) {
+        return usageError(context, args.problem());
     }
     auto database = std::make_unique<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database).result;

@@ -146,10 +146,10 @@ WriteResult writeFileAtomically(const std::string& requested, std::span<const ui
         ::unlink(temporary.c_str());
         return WriteResult{false, std::strerror(error), {}};
     };
-    if (exists && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        // A member of the file's group may still keep the group; a failure leaves our own.
-        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-    }
+    // A member of the file's group may still keep the group; where both fail, the file keeps
+    // our own owner and group, as the save goes on all the same.
+    [[maybe_unused]] const bool ownerKept =
+        !exists || ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
     struct stat written {};
     // The mode after the owner: a change of owner clears the set-user and set-group bits.
     if (!writeAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 || ::fstat(fd, &written) != 0) {

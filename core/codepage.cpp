@@ -91,17 +91,34 @@ size_t utf8SequenceLength(std::string_view text) {
 
 }  // namespace
 
-std::string toUtf8(std::string_view cp850) {
-    // Most record text is plain ASCII, which is the same in both and needs no converter.
+namespace {
+
+// Most record text is plain ASCII, which is the same in both and needs no converter.
+bool isAscii(std::string_view text) {
     unsigned char any = 0;
-    for (const char c : cp850) {
+    for (const char c : text) {
         any |= static_cast<unsigned char>(c);
     }
-    if ((any & 0x80) == 0) {
-        return std::string(cp850);
-    }
+    return (any & 0x80) == 0;
+}
+
+std::string convertToUtf8(std::string_view cp850) {
     thread_local Converter converter("UTF-8", "CP850");
     return converter.convert(cp850, [](std::string_view) { return size_t{1}; });
+}
+
+}  // namespace
+
+std::string toUtf8(std::string_view cp850) {
+    return isAscii(cp850) ? std::string(cp850) : convertToUtf8(cp850);
+}
+
+void appendUtf8(std::string& out, std::string_view cp850) {
+    if (isAscii(cp850)) {
+        out += cp850;
+    } else {
+        out += convertToUtf8(cp850);
+    }
 }
 
 std::string fromUtf8(std::string_view utf8) {

@@ -2,12 +2,19 @@
 #include "core/text_field.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kestal {
 
 std::string readField(std::span<const char> field) {
-    const auto end = std::find(field.begin(), field.end(), '\0');
-    return std::string(field.begin(), end);
+    return std::string(fieldView(field));
+}
+
+std::string_view fieldView(std::span<const char> field) {
+    const void* end = std::memchr(field.data(), '\0', field.size());
+    return std::string_view(field.data(), end == nullptr
+                                              ? field.size()
+                                              : static_cast<size_t>(static_cast<const char*>(end) - field.data()));
 }
 
 void storeTerminated(std::span<char> field, std::string_view text) {

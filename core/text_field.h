@@ -14,6 +14,8 @@ namespace kestal {
 
 // The text of a field: its bytes up to the first NUL or the full width, whichever comes first.
 std::string readField(std::span<const char> field);
+// The same text as a view of the field's own bytes, for readers that only look at it.
+std::string_view fieldView(std::span<const char> field);
 
 // Stores text into a terminated field: at most width - 1 bytes and a NUL. Bytes after the NUL
 // are left as they were, as the stored files have always had them.

@@ -10,6 +10,7 @@
 
 #include "core/atomic_file.h"
 #include "core/event_file.h"
+#include "shell/program_files.h"
 
 namespace kestal {
 
@@ -235,7 +236,7 @@ std::string runningProgramDirectory() {
 }
 
 std::string programMessageFile() {
-    return messageFilePath(runningProgramDirectory(), kApplicationName);
+    return programDataFile(std::string(kApplicationName) + ".msg");
 }
 
 MessageCatalogue::MessageCatalogue(std::string externalFile) : m_externalFile(std::move(externalFile)) {}

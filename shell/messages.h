@@ -125,7 +125,8 @@ std::string messageFilePath(std::string_view programDirectory, std::string_view 
 // The folder of the running program file, or "." when the system cannot tell.
 std::string runningProgramDirectory();
 
-// The message file of the running program: Kestal.msg in its folder.
+// The message file of the running program: Kestal.msg in its installed data folder, else in
+// its own folder (program_files.h).
 std::string programMessageFile();
 
 class MessageCatalogue {

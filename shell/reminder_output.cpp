@@ -1,7 +1,6 @@
 // The waiting events on a terminal; see reminder_output.h.
 #include "shell/reminder_output.h"
 
-#include <ostream>
 #include <string>
 
 #include "core/codepage.h"
@@ -16,7 +15,7 @@ constexpr size_t kOutputChunk = 16 * 1024;
 
 }  // namespace
 
-void writeReminders(std::ostream& out, const WaitingList& list, const EventTable& events, const DateFormat& format) {
+void writeReminders(TextOutput& out, const WaitingList& list, const EventTable& events, const DateFormat& format) {
     std::string text;
     text.reserve(kOutputChunk + 1024);
     ReminderText reminder;
@@ -24,7 +23,7 @@ void writeReminders(std::ostream& out, const WaitingList& list, const EventTable
         composeReminder(k, list.entries[static_cast<size_t>(k)].eventIndex, list, events, format, reminder);
         for (const auto* line :
              {&reminder.headingLine, &reminder.whenLine, &reminder.descriptionLine, &reminder.noteLine}) {
-            text += toUtf8(dropTrailingBlanks(readField(*line)));
+            appendUtf8(text, dropTrailingBlanks(fieldView(*line)));
             text += '\n';
         }
         text += '\n';

@@ -3,14 +3,13 @@
 // the boot start on a terminal both print them this way.
 #pragma once
 
-#include <iosfwd>
-
 #include "core/date_format.h"
 #include "core/tables.h"
+#include "core/text_output.h"
 #include "reminders/waiting_list.h"
 
 namespace kestal {
 
-void writeReminders(std::ostream& out, const WaitingList& list, const EventTable& events, const DateFormat& format);
+void writeReminders(TextOutput& out, const WaitingList& list, const EventTable& events, const DateFormat& format);
 
 }  // namespace kestal

@@ -69,6 +69,15 @@ NationalSettings readNationalSettings(const Profile& profile, const NationalSett
     return national;
 }
 
+std::optional<std::string> profileDataLocation(const Profile& profile) {
+    auto location = profile.queryString(kProfileApplication, kDataLocationKey);
+    // An empty value names no file, the same as a missing key.
+    if (location && location->empty()) {
+        return std::nullopt;
+    }
+    return location;
+}
+
 SettingsResult readSettings(AppState& state, const Profile& profile, const NationalSettings& locale,
                             Reporter& reporter) {
     if (const auto problem = profile.readProblem()) {
@@ -92,8 +101,7 @@ SettingsResult readSettings(AppState& state, const Profile& profile, const Natio
     if (argumentNamesFile(state.commandArgument)) {
         location = withoutTrailingBlanks(state.commandArgument);
     } else {
-        // An empty value names no file, the same as a missing key.
-        location = profile.queryString(kProfileApplication, kDataLocationKey).value_or("");
+        location = profileDataLocation(profile).value_or("");
     }
     if (location.size() > kDataLocationLimit) {
         reporter.error(kDataLocationTooLong);

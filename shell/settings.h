@@ -65,6 +65,10 @@ bool argumentNamesFile(std::string_view argument);
 // "iDate" and "sDate", each from [PM_National] when the profile has it, else from the locale.
 NationalSettings readNationalSettings(const Profile& profile, const NationalSettings& locale);
 
+// The profile's "Data Location"; std::nullopt when the key is missing or empty, which names no
+// file.
+std::optional<std::string> profileDataLocation(const Profile& profile);
+
 struct SettingsResult {
     bool databaseNamed = false;  // false: dataLocation is "UNKNOWN.CAL" and nothing was loaded
     int16_t loadResult = 0;      // the event file's load result when one was loaded

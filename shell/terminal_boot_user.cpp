@@ -1,7 +1,9 @@
 // The boot start's questions on a terminal; see terminal_boot_user.h.
 #include "shell/terminal_boot_user.h"
 
-#include <iostream>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
 #include "core/codepage.h"
@@ -11,6 +13,22 @@
 namespace kestal {
 namespace {
 
+// One line typed on the terminal, without its end; false at the end of the input. Read a byte
+// at a time, so nothing after the answer is taken from the input.
+bool readLine(int fd, std::string& line) {
+    char c = 0;
+    ssize_t got = 0;
+    while ((got = ::read(fd, &c, 1)) == 1 || (got < 0 && errno == EINTR)) {
+        if (got == 1 && c == '\n') {
+            return true;
+        }
+        if (got == 1) {
+            line += c;
+        }
+    }
+    return !line.empty();
+}
+
 bool isYes(std::string_view line) {
     line = trimBlanks(line);
     return line == "y" || line == "Y" || line == "yes" || line == "Yes" || line == "YES";
@@ -18,7 +36,7 @@ bool isYes(std::string_view line) {
 
 }  // namespace
 
-TerminalBootUser::TerminalBootUser(std::ostream& out, std::ostream& err, std::optional<bool> answer, bool canAsk,
+TerminalBootUser::TerminalBootUser(TextOutput& out, TextOutput& err, std::optional<bool> answer, bool canAsk,
                                    std::string_view program, const ProcessStarter& starter)
     : m_out(out),
       m_err(err),
@@ -47,7 +65,7 @@ bool TerminalBootUser::confirmProgram(AppState&, int, const ProgramRecord& recor
     } else if (m_canAsk) {
         m_out.flush();
         std::string line;
-        if (std::getline(std::cin, line)) {
+        if (readLine(STDIN_FILENO, line)) {
             yes = isYes(line);
         } else {
             m_out << '\n';

@@ -4,11 +4,11 @@
 // that is due is asked about with "[y/N]".
 #pragma once
 
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/text_output.h"
 #include "scheduler/launcher.h"
 #include "shell/boot_start.h"
 #include "shell/messages.h"
@@ -20,7 +20,7 @@ public:
     // answer: the answer to every program question, given in advance (--yes, --no); without it
     // the question is read from standard input when canAsk, else taken as No. program names the
     // program in what it prints of a failed start, and starter tells why that start failed.
-    TerminalBootUser(std::ostream& out, std::ostream& err, std::optional<bool> answer, bool canAsk,
+    TerminalBootUser(TextOutput& out, TextOutput& err, std::optional<bool> answer, bool canAsk,
                      std::string_view program, const ProcessStarter& starter);
 
     Answer showBox(const BoxDescription& box) override;
@@ -30,8 +30,8 @@ public:
     void reportFailedStart(AppState& state, int slot, const ProgramRecord& record, StartVariant variant) override;
 
 private:
-    std::ostream& m_out;
-    std::ostream& m_err;
+    TextOutput& m_out;
+    TextOutput& m_err;
     std::optional<bool> m_answer;
     bool m_canAsk;
     std::string m_program;

@@ -82,10 +82,6 @@ UiSession::~UiSession() {
     }
 }
 
-std::string UiSession::programDirectory() const {
-    return QCoreApplication::applicationDirPath().toStdString();
-}
-
 const std::string& applicationTitle() {
     return g_title;
 }

@@ -19,8 +19,6 @@ public:
 
     const std::string& applicationName() const { return m_name; }
     const std::string& title() const { return m_title; }
-    // The program's own folder.
-    std::string programDirectory() const;
 
 private:
     struct Impl;

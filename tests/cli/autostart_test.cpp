@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "cli/autostart_entry.h"
 #include "cli/commands.h"
@@ -18,13 +17,20 @@ namespace kestal::cli {
 namespace {
 
 std::string execLine(const std::string& entry) {
-    std::stringstream in(entry);
-    for (std::string line; std::getline(in, line);) {
+    std::string exec;
+    forEachLine(entry, [&](std::string_view line) {
         if (line.starts_with("Exec=")) {
-            return line;
+            exec = line;
         }
-    }
-    return "";
+    });
+    return exec;
+}
+
+// The program's own entry, which the build keeps beside the test as beside kestal-cli.
+std::string programEntry() {
+    std::string text;
+    EXPECT_TRUE(readWholeFile(autostartTemplateFile(), text)) << autostartTemplateFile();
+    return text;
 }
 
 TEST(AutostartEntry, ExecNamesTheProgramAsOneArgument) {
@@ -42,7 +48,7 @@ TEST(AutostartEntry, ExecNamesTheProgramAsOneArgument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
-        const std::optional<std::string> entry = autostartEntry(c.program);
+        const std::optional<std::string> entry = autostartEntry(programEntry(), c.program);
         ASSERT_EQ(entry.has_value(), c.exec.has_value());
         if (entry) {
             EXPECT_EQ(execLine(*entry), *c.exec);
@@ -88,7 +94,7 @@ protected:
 
     test::TempDir dir;
     FixedClock clock{Date{22, 12, 2026}};
-    std::ostringstream out, err;
+    TextOutput out, err;
     Context context{DateFormat{}, clock, out, err, false};
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };

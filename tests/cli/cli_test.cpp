@@ -1,10 +1,8 @@
 // kestal-cli's database commands: their output, exit statuses and the files they write. The
-// commands run in-process with their output captured; the program itself runs once for its
-// global options and usage.
+// commands run in-process with their output captured; command_line_test.sh runs the programs.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 
 #include "cli/commands.h"
 #include "core/event_file.h"
@@ -51,7 +48,7 @@ protected:
 
     test::TempDir dir;
     FixedClock clock{Date{22, 12, 2026}};
-    std::ostringstream out, err;
+    TextOutput out, err;
     Context context{DateFormat::fromNational(1, "."), clock, out, err, false};
     std::vector<std::string> storage;
 };
@@ -214,22 +211,56 @@ TEST_F(CliTest, ReadingCommandsReadADatabaseOnAReadOnlyMedium) {
     EXPECT_NE(err.str().find("Read-only file system"), std::string::npos);
 }
 
-TEST_F(CliTest, BadUsageGivesStatus2) {
-    const std::vector<std::pair<int (*)(Context&, Arguments&), std::vector<std::string>>> cases = {
-        {runList, {}},
-        {runList, {"a", "b"}},
-        {runConvert, {"a", "b"}},
-        {runConvert, {"a", "b", "--version", "9"}},
-        {runConvert, {"a", "b", "--version"}},
-        {runSample, {}},
-        {runSample, {"out", "--events", "501"}},
-        {runSample, {"out", "--events", "ten"}},
+TEST_F(CliTest, BadUsageSaysWhatWasWrongInOneLine) {
+    // No Data Location in this profile: a left-out FILE names nothing.
+    ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    struct Case {
+        int (*command)(Context&, Arguments&);
+        std::vector<std::string> args;
+        std::string told;
     };
-    for (const auto& [command, args] : cases) {
-        SCOPED_TRACE(testing::PrintToString(args));
-        EXPECT_EQ(run(command, args), kExitUsage);
-        EXPECT_EQ(err.str().rfind("usage: kestal-cli ", 0), 0u);
+    const Case cases[] = {
+        {runList, {}, "no FILE given, and the profile " + dir.file("kestal/kestal.ini") + " names no Data Location"},
+        {runList, {"a", "b"}, "unexpected argument 'b'"},
+        {runList, {"a", "--all"}, "unknown option '--all'"},
+        {runConvert, {"a", "b"}, "--version 8 or --version 10 is missing"},
+        {runConvert, {"a", "b", "--version", "9"}, "--version takes 8 or 10, not '9'"},
+        {runConvert, {"a", "b", "--version"}, "--version needs a value"},
+        {runConvert, {"--version", "8"}, "OUT is missing"},
+        {runSample, {}, "OUT is missing"},
+        {runSample, {"out", "--events", "501"}, "--events takes a number from 0 to 500, not '501'"},
+        {runSample, {"out", "--events", "ten"}, "--events takes a number from 0 to 500, not 'ten'"},
+        {runExport, {"ics", "a", "b"}, "unknown format 'ics'"},
+        {runFind, {}, "TEXT is missing"},
+        {runDatecalc, {"2026-01-01", "2026-02-30"}, "FINISH takes a date YYYY-MM-DD, not '2026-02-30'"},
+        {runAgenda, {"a", "--date", "tomorrow"}, "--date takes a date YYYY-MM-DD, not 'tomorrow'"},
+        {runCalendar, {"a", "--month", "2"}, "--month and --year go together"},
+        {runCalendar, {"a", "--month", "13", "--year", "2026"}, "--month takes 1 to 12, not '13'"},
+    };
+    context.command = "x";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(run(c.command, c.args), kExitUsage);
+        EXPECT_EQ(err.str(), "kestal-cli x: " + std::string(c.told) + " (see 'kestal-cli x --help')\n");
+        EXPECT_EQ(out.str(), "");
     }
+}
+
+TEST_F(CliTest, LeftOutFileIsTheProfilesDataLocation) {
+    ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    const std::string file = dir.file("named.CAL");
+    writeDatabase(file, {{{5, 3, 1997}, "Anna"}});
+    std::filesystem::create_directories(dir.file("kestal"));
+    const std::string profile = "[Kestal]\nData Location=" + file + "\n";
+    test::writeBytes(dir.file("kestal/kestal.ini"), std::vector<uint8_t>(profile.begin(), profile.end()));
+    EXPECT_EQ(run(runList, {}), kExitOk);
+    EXPECT_EQ(out.str(), "05.03.1997  Anna\n");
+    EXPECT_EQ(run(runFind, {"Ann"}), kExitOk);
+    EXPECT_EQ(out.str(), "0: 05.03.1997  Anna\n");
+    EXPECT_EQ(run(runExport, {"csv", dir.file("out.txt")}), kExitOk);
+    EXPECT_NE(test::readBytes(dir.file("out.txt")).size(), 0u);
+    EXPECT_EQ(run(runConvert, {dir.file("old.CAL"), "--version", "8"}), kExitOk);
+    EXPECT_EQ(test::readBytes(dir.file("old.CAL")).at(1), 8);
 }
 
 TEST_F(CliTest, SampleWritesEveryPeriodAndTypeAroundToday) {
@@ -254,23 +285,6 @@ TEST_F(CliTest, SampleWritesEveryPeriodAndTypeAroundToday) {
         EXPECT_NE(periods.find(p), std::string::npos) << p;
     for (char t : std::string("NMATHCESBWD*"))
         EXPECT_NE(types.find(t), std::string::npos) << t;
-}
-
-TEST(CliProgram, GlobalDateOptionsAndUnknownCommands) {
-    test::TempDir dir;
-    const std::string cli = KESTAL_CLI_PATH;
-    const auto status = [](const std::string& command) {
-        const int raw = std::system((command + " >/dev/null 2>&1").c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    };
-    EXPECT_EQ(status(cli + " sample " + dir.file("d.CAL")), 0);
-    EXPECT_EQ(status(cli + " --date-order dmy --date-separator . list " + dir.file("d.CAL")), 0);
-    EXPECT_EQ(status(cli), 2);
-    EXPECT_EQ(status(cli + " frobnicate"), 2);
-    EXPECT_EQ(status(cli + " --date-order xyz list " + dir.file("d.CAL")), 2);
-    EXPECT_EQ(status(cli + " --date-order"), 2);
-    EXPECT_EQ(status(cli + " --date-separator ab list " + dir.file("d.CAL")), 2);
-    EXPECT_EQ(status(cli + " --date-separator \xC3\xA9 list " + dir.file("d.CAL")), 2);
 }
 
 }  // namespace

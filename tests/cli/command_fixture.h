@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,8 +23,8 @@ protected:
     }
 
     FixedClock m_clock{Date{10, 3, 1997}};
-    std::ostringstream m_out;
-    std::ostringstream m_err;
+    TextOutput m_out;
+    TextOutput m_err;
     std::vector<std::string> m_args;
 };
 

@@ -3,13 +3,13 @@
 // reminders on every day of two years.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/commands.h"
+#include "cli/icalendar_commands.h"
 #include "core/event_file.h"
 #include "core/text_field.h"
 #include "reminders/occurrence_engine.h"
@@ -36,7 +36,11 @@ const std::string kCounted = "DTSTART;VALUE=DATE:20270105\r\nRRULE:FREQ=WEEKLY;C
 
 class ImportCommand : public test::CommandFixture {
 protected:
-    void SetUp() override { m_clock.set(kToday); }
+    void SetUp() override {
+        m_clock.set(kToday);
+        // A profile of the test's own, which names no database.
+        ::setenv("XDG_CONFIG_HOME", m_dir.path().c_str(), 1);
+    }
     std::string write(std::string_view name, const std::string& text) {
         test::writeBytes(m_dir.file(name), std::vector<uint8_t>(text.begin(), text.end()));
         return m_dir.file(name);
@@ -63,7 +67,7 @@ protected:
 
 TEST_F(ImportCommand, CreatesTheDatabaseAndReportsWhatCameOver) {
     const std::string ics = write("in.ics", calendarOf({kMeeting}));
-    EXPECT_EQ(run(runImport, {"ics", ics, m_dir.file("new.CAL")}), kExitOk);
+    EXPECT_EQ(run(runImportIcs, {"ics", ics, m_dir.file("new.CAL")}), kExitOk);
     EXPECT_EQ(m_out.str(), "imported  05-01-2027  Budget meeting\n1 event imported, 0 skipped.\n");
     const auto db = load(m_dir.file("new.CAL"));
     ASSERT_EQ(db->events.eventCount, 1);
@@ -74,7 +78,7 @@ TEST_F(ImportCommand, CreatesTheDatabaseAndReportsWhatCameOver) {
 TEST_F(ImportCommand, AppendsWhatFitsAndSaysWhatWasSkipped) {
     const std::string db = saved("db.CAL", kMaxEvents - 2);
     const std::string ics = write("in.ics", calendarOf({kMeeting, kCounted, kMeeting, kMeeting}));
-    EXPECT_EQ(run(runImport, {"ics", ics, db}), kExitNotFound);
+    EXPECT_EQ(run(runImportIcs, {"ics", ics, db}), kExitNotFound);
     EXPECT_EQ(m_out.str(),
               "imported  05-01-2027  Budget meeting\n"
               "imported  05-01-2027  Budget meeting\n"
@@ -86,7 +90,7 @@ TEST_F(ImportCommand, AppendsWhatFitsAndSaysWhatWasSkipped) {
 
 TEST_F(ImportCommand, FirstOccurrencesComeOverOnlyWhenAskedAndStillCount) {
     const std::string ics = write("in.ics", calendarOf({kCounted}));
-    EXPECT_EQ(run(runImport, {"ics", ics, m_dir.file("a.CAL"), "--first-occurrence"}), kExitNotFound);
+    EXPECT_EQ(run(runImportIcs, {"ics", ics, m_dir.file("a.CAL"), "--first-occurrence"}), kExitNotFound);
     EXPECT_EQ(m_out.str(),
               "imported  05-01-2027  Course  (first occurrence only: ends after 3 times (COUNT))\n"
               "1 event imported, 0 skipped.\n");
@@ -105,7 +109,7 @@ TEST_F(ImportCommand, FailuresChangeNothing) {
         std::string_view name;
         std::vector<std::string> args;
         int status;
-        std::string_view err;  // the start of what goes to standard error
+        std::string_view err;  // what standard error holds
     } cases[] = {
         {"dry run", {"ics", good, db, "--dry-run"}, kExitOk, ""},
         {"a calendar cut short", {"ics", cut, db}, kExitLoadFailed, "kestal-cli: "},
@@ -115,18 +119,20 @@ TEST_F(ImportCommand, FailuresChangeNothing) {
          {"ics", good, m_dir.file("no/such/folder.CAL")},
          kExitSaveFailed,
          "kestal-cli: cannot save"},
-        {"no database", {"ics", good}, kExitUsage, "usage: kestal-cli import ics"},
-        {"another format", {"csv", good, db}, kExitUsage, "usage: kestal-cli import ics"},
-        {"a bad date", {"ics", good, db, "--date", "2026-13-01"}, kExitUsage, "usage: kestal-cli import ics"},
+        {"no database, and none in the profile", {"ics", good}, kExitUsage, "names no Data Location"},
+        {"no calendar", {"ics"}, kExitUsage, ": FILE.ics is missing"},
+        {"another format", {"csv", good, db}, kExitUsage, ": unknown format 'csv'"},
+        {"a bad date", {"ics", good, db, "--date", "2026-13-01"}, kExitUsage, "--date takes a date YYYY-MM-DD"},
+        {"an argument too many", {"ics", good, db, "more"}, kExitUsage, "unexpected argument 'more'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(run(runImport, c.args), c.status);
-        EXPECT_EQ(m_err.str().substr(0, c.err.size()), c.err);
+        EXPECT_EQ(run(runImportIcs, c.args), c.status);
+        EXPECT_NE(m_err.str().find(c.err), std::string::npos) << m_err.str();
         EXPECT_EQ(test::readBytes(db), before);
         EXPECT_EQ(test::readBytes(broken), std::vector<uint8_t>({'U', 0x0a, 'g', 'a', 'r', 'b', 'a', 'g', 'e'}));
     }
-    EXPECT_EQ(run(runImport, {"ics", good, m_dir.file("dry.CAL"), "--dry-run"}), kExitOk);
+    EXPECT_EQ(run(runImportIcs, {"ics", good, m_dir.file("dry.CAL"), "--dry-run"}), kExitOk);
     EXPECT_NE(m_out.str().find("Dry run:"), std::string::npos);
     EXPECT_FALSE(exists("dry.CAL"));
 }
@@ -151,8 +157,8 @@ TEST_F(ImportCommand, ExportedSampleComesBackWithTheSameRemindersForTwoYears) {
     auto sample = std::make_unique<EventDatabase>();
     makeSampleDatabase(*sample, 100, kToday);
     ASSERT_TRUE(saveDatabase(m_dir.file("sample.CAL"), *sample, kCurrentFileVersion));
-    ASSERT_EQ(run(runExport, {"ics", m_dir.file("sample.CAL"), m_dir.file("sample.ics")}), kExitOk);
-    ASSERT_EQ(run(runImport, {"ics", m_dir.file("sample.ics"), m_dir.file("back.CAL")}), kExitOk) << m_out.str();
+    ASSERT_EQ(run(runExportIcs, {"ics", m_dir.file("sample.CAL"), m_dir.file("sample.ics")}), kExitOk);
+    ASSERT_EQ(run(runImportIcs, {"ics", m_dir.file("sample.ics"), m_dir.file("back.CAL")}), kExitOk) << m_out.str();
     const auto back = load(m_dir.file("back.CAL"));
     ASSERT_EQ(back->events.eventCount, sample->events.eventCount);
     for (int n = dayNumber(kToday); n < dayNumber(kToday) + 2 * 365; ++n) {

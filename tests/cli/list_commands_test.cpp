@@ -5,15 +5,15 @@
 
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/icalendar_commands.h"
 #include "core/event_file.h"
 #include "core/text_field.h"
-#include "tests/cli/command_fixture.h"
 #include "shell/sample_database.h"
+#include "tests/cli/command_fixture.h"
 #include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -116,7 +116,7 @@ TEST_F(ListCommands, NoCommandSavesOverAFileThatDidNotLoadWhole) {
     ASSERT_TRUE(saveDatabase(file("whole.CAL"), *whole, kCurrentFileVersion));
     const std::vector<uint8_t> good = test::readBytes(file("whole.CAL"));
     std::vector<uint8_t> programMarker = good;
-    programMarker[programMarker.size() - 1 - 3 * kProgramBlockSize - 3] = 'X';  // the 'U' before "3|"
+    programMarker.at(programMarker.size() - 1 - 3 * kProgramBlockSize - 3) = 'X';  // the 'U' before "3|"
     std::vector<uint8_t> trailing = good;
     trailing.insert(trailing.end(), 5000, 'z');
     const struct {
@@ -221,11 +221,14 @@ TEST_F(ListCommands, ExportWritesEachFormatAndLeavesTheDatabaseAlone) {
               "09-07-1997,00:00 ,00:00 ,03,1,OM,\"\",\"Staff\"\r\n");
     EXPECT_EQ(run(runExport, {"duvo", path, file("DUVO.CAL")}), kExitOk);
     EXPECT_EQ(text("DUVO.CAL").substr(0, 2), "U\x08");
-    EXPECT_EQ(run(runExport, {"ics", path, file("out.ics")}), kExitOk);
+    EXPECT_EQ(run(runExportIcs, {"ics", path, file("out.ics")}), kExitOk);
     EXPECT_NE(text("out.ics").find("DTSTART;VALUE=DATE:19970709\r\n"), std::string::npos);
     EXPECT_EQ(text("e.CAL"), before);
 
     EXPECT_EQ(run(runExport, {"pdf", path, file("out.pdf")}), kExitUsage);
+    EXPECT_EQ(run(runExportIcs, {"csv", path, file("out.ics")}), kExitUsage);
+    EXPECT_EQ(run(runExportIcs, {"ics", file("missing.CAL"), file("new.ics")}), kExitLoadFailed);
+    EXPECT_FALSE(std::filesystem::exists(file("new.ics")));
     EXPECT_EQ(run(runExport, {"csv", file("missing.CAL"), file("new.txt")}), kExitLoadFailed);
     EXPECT_FALSE(std::filesystem::exists(file("new.txt")));
     EXPECT_EQ(run(runExport, {"csv", path, file("none/out.txt")}), kExitSaveFailed);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 
 #include "cli/commands.h"
 #include "core/event_file.h"
@@ -35,7 +34,7 @@ protected:
 
     Outcome run(int (*command)(cli::Context&, cli::Arguments&), std::vector<std::string_view> args,
                 bool terminal = false) {
-        std::ostringstream out, err;
+        TextOutput out, err;
         cli::Context context{DateFormat{0, '-'}, m_clock, out, err, terminal};
         cli::Arguments arguments(std::move(args));
         const int status = command(context, arguments);

@@ -37,8 +37,9 @@ LAYERS = {
     "cli": (BELOW_SHELL | {"shell"}, False),
 }
 
-# Folders outside the layers: they may include anything.
-UNLAYERED = {"tests", "bench", "fuzz", "scripts"}
+# Folders outside the layers: they may include anything. tools/ holds the build's own helpers
+# (the icon maker), which no program links.
+UNLAYERED = {"tests", "bench", "fuzz", "scripts", "tools"}
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx", ".inc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

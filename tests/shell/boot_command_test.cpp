@@ -221,8 +221,8 @@ TEST_F(BootCommand, FailuresHaveTheirOwnStatus) {
          {"boot", m_dir.file("missing.CAL")},
          3,
          "Error Loading Records(CAL)!\n" + m_dir.file("missing.CAL") + ": No such file or directory\nload result -1\n"},
-        {"both answers", {"boot", m_file, "--yes", "--no"}, 2, "usage: kestal-cli boot"},
-        {"two files", {"boot", m_file, m_file}, 2, "usage: kestal-cli boot"},
+        {"both answers", {"boot", m_file, "--yes", "--no"}, 2, "kestal-cli boot: --yes and --no go one at a time"},
+        {"two files", {"boot", m_file, m_file}, 2, "kestal-cli boot: unexpected argument"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

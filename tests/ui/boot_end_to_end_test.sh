@@ -3,7 +3,8 @@
 # the current events dialog comes up with today's title, Enter steps through the three
 # reminders and closes it on the last, the "Scheduled Program" question is answered with Alt+Y,
 # the program is started, kestal ends with status 0 and the file holds the new counts.
-# Screenshots stay in OUTPUT_DIR (e2e_boot_*.png).
+# Screenshots stay in OUTPUT_DIR (e2e_boot_*.png, the whole screen, and current-events.png, the
+# dialog in its frame, which scripts/screenshots copies to docs/).
 # Usage: boot_end_to_end_test.sh KESTAL FIXTURE OUTPUT_DIR   (status 77: skipped, no Xvfb)
 set -euo pipefail
 kestal=$1
@@ -69,6 +70,7 @@ title=$(xdotool getwindowname "$wid")
 [ "$title" = "$expected" ] || fail "title '$title', expected '$expected'"
 sleep 0.3
 import -window root "$out/e2e_boot_current_events.png"
+import -frame -window "$wid" "$out/current-events.png"
 
 activate "$wid"
 xdotool key Return
