@@ -34,6 +34,13 @@ void DialogCommands::openCalendar() {
         m_list.refreshEventList();
         m_list.setWaitingItemsEnabled(m_state.database.events.eventCount > 0);
     }
+    showHeldUndelete();
+}
+
+void DialogCommands::showHeldUndelete() {
+    if (m_state.undelete.deletedEventHeld == 1) {
+        m_list.setUndeleteEnabled(true);
+    }
 }
 
 bool DialogCommands::dispatch(int id) {

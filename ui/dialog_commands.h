@@ -24,6 +24,9 @@ public:
     bool dispatch(int id);
     // Enter or a double click on a line of the event list.
     void onListEnter() { m_commands.editFromList(); }
+    // After a dialog that may have deleted an event (the current events dialog, alone or over
+    // the calendar): Undelete is enabled when an event is held for it, as after a delete from the list.
+    void showHeldUndelete();
 
 private:
     void runEventEditor() override;

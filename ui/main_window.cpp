@@ -454,11 +454,7 @@ void MainWindow::onCheckEvents(int dayOnly) {
         m_state.listChanged = 0;
         refreshEventList();
     }
-    // An event deleted in the dialog is held for Undelete, as one deleted from the list is.
-    if (m_state.undelete.deletedEventHeld == 1) {
-        setItemEnabled(kUndeleteItem, true);
-        setUndeleteButtonEnabled(true);
-    }
+    m_dialogCommands.showHeldUndelete();
     if (dayOnly == 0) {
         showDatabaseInfo();
     }

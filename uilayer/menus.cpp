@@ -75,6 +75,25 @@ QAction* findMenuAction(QWidget* menu, int id) {
     return nullptr;
 }
 
+bool commandChoosable(QWidget* menu, int id) {
+    if (!menu) {
+        return true;
+    }
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
+            continue;
+        }
+        if (action->menu()) {
+            if (findMenuAction(action->menu(), id)) {
+                return action->isEnabled() && commandChoosable(action->menu(), id);
+            }
+        } else if (action->data().toInt() == id) {
+            return action->isEnabled();
+        }
+    }
+    return true;
+}
+
 bool menuProperty(QWidget* menu, int id, int number, int16_t& value) {
     QAction* action = findMenuAction(menu, id);
     if (!action || (number != 11 && number != 12 && number != 20)) {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "uilayer/menus.h"
 #include "uilayer/registry.h"
 
 namespace kestal::ui_detail {
@@ -395,7 +396,9 @@ private:
         if (const res::Accelerator* a = findAccelerator(*top, key); a && !isMenuTitle(*top, a->command)) {
             if (key->type() == QEvent::ShortcutOverride) {
                 key->accept();  // the key is ours: no shortcut of the menu bar takes it
-            } else if (key->type() == QEvent::KeyPress) {
+            } else if (key->type() == QEvent::KeyPress && commandChoosable(top->menuBar, a->command)) {
+                // The key of a greyed item, or of an item in a greyed menu, does nothing, as the
+                // item itself cannot be chosen.
                 deliver(*top->object, {WM_COMMAND, uint32_t(a->command), 0});
             }
             return true;

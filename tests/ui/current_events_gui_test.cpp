@@ -14,6 +14,7 @@
 
 #include "core/text_field.h"
 #include "reminders/occurrence_engine.h"
+#include "resources/calendar_template.h"
 #include "resources/event_editor_template.h"
 #include "resources/reminder_templates.h"
 #include "tests/support/event_builder.h"
@@ -166,6 +167,40 @@ TEST_F(EventsMenu, EachItemShowsItsEntriesAndADeleteThereRefillsTheMainList) {
     // The deleted event is held for Undelete, and Undelete brings it back.
     EXPECT_NE(getProperty(control(window->frame(), 2015, "Menu Bar"), 12), 0);
     command(2015);
+    EXPECT_EQ(state.database.events.eventCount, 2);
+}
+
+TEST_F(EventsMenu, AnEventDeletedFromTheCalendarsDayCanBeUndeletedAfterwards) {
+    const std::string today = std::to_string(SystemClock().today().day);
+    test::BoxSeen box;
+    bool deleted = false;
+    test::whenModal<QDialog>([&](QDialog* calendar) {
+        QAbstractButton* day = nullptr;
+        for (int k = 0; k < res::calendar::kDayButtonCount; ++k) {
+            auto* b = byId<QAbstractButton>(calendar, res::calendar::kFirstDayButton + k);
+            if (b->isVisible() && b->text().toStdString() == today) {
+                day = b;
+            }
+        }
+        ASSERT_NE(day, nullptr);
+        test::whenModal<QDialog>([&box, &deleted](QDialog* events) {
+            test::answerBox(box, QMessageBox::Ok);
+            byId<QAbstractButton>(events, kDeleteButton)->click();
+            deleted = true;
+            for (int i = 0; i < 3 && events->isVisible(); ++i) {
+                byId<QAbstractButton>(events, kOkButton)->click();
+            }
+        });
+        day->click();  // "Shows Events": today's events over the calendar
+        byId<QAbstractButton>(calendar, res::calendar::kExitButton)->click();
+    });
+    command(2021);  // Event Calendar
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(state.database.events.eventCount, 1);
+    EXPECT_EQ(byId<QListWidget>(frame, 3001)->count(), 1);
+    EXPECT_NE(getProperty(control(window->frame(), 2015, "Menu Bar"), 12), 0);
+    EXPECT_TRUE(byId<QAbstractButton>(frame, 3015)->isEnabled());
+    command(2015);  // Undelete
     EXPECT_EQ(state.database.events.eventCount, 2);
 }
 

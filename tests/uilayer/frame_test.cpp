@@ -172,6 +172,31 @@ TEST_F(FrameTest, EnterPressesTheDefaultButtonAndAcceleratorsSendCommands) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(child(kNameField))->text(), "");
 }
 
+TEST_F(FrameTest, TheKeyOfAGreyedItemOrOfAnItemInAGreyedMenuSendsNothing) {
+    struct Case {
+        const char* name;
+        int greyed;  // the item or menu title set disabled, 0 for none
+        std::vector<uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"all enabled", 0, {2001}},
+        {"the item greyed", 2001, {}},
+        {"its menu greyed", 2000, {}},
+        {"another menu greyed", 2024, {2001}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int id : {2000, 2001, 2024}) {
+            setProperty(control(frame, id, "Menu Bar"), 12, id != c.greyed);
+        }
+        heard.clear();
+        child(kNameField)->setFocus();
+        QTest::keyClick(child(kNameField), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(commands(), c.expected);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(child(kNameField))->text(), "");  // not typed either
+    }
+}
+
 TEST_F(FrameTest, MenuItemsAnswerPropertiesThroughTheMenuBar) {
     WindowObject bar = control(frame, 0, "Menu Bar");
     ASSERT_NE(bar.window, 0u);
