@@ -33,7 +33,8 @@ export LSAN_OPTIONS="suppressions=$(dirname "$(readlink -f "$0")")/lsan.supp"
 
 # The frame of a window as x y width height (the window manager's decoration included).
 frame_of() {
-    local id=$1 x y w h l r t b
+    local id=$1 x=-1 y=-1 w=0 h=0 l=0 r=0 t=0 b=0
+    # A window that has gone gives a frame off the screen, which check reports.
     eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "x="$NF} /Absolute upper-left Y/{print "y="$NF}
                                       /^ *Width:/{print "w="$NF} /^ *Height:/{print "h="$NF}')"
     read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
@@ -94,7 +95,8 @@ for scale in 1 2; do
         dialog=""
         for _ in $(seq 1 40); do
             dialog=$(xdotool getactivewindow 2>/dev/null || true)
-            [ -n "$dialog" ] && [ "$dialog" != "$main" ] && break
+            # A window activated only for a moment (gone before it is asked about) is not the dialog.
+            [ -n "$dialog" ] && [ "$dialog" != "$main" ] && xwininfo -id "$dialog" >/dev/null 2>&1 && break
             sleep 0.1
         done
         if [ -z "$dialog" ] || [ "$dialog" = "$main" ]; then
