@@ -3,7 +3,9 @@
 # server, a window manager, kestal); and the pieces a test picks from:
 #   own_display SCREEN    an X server of the test's own, which picks a free display number
 #                         itself (tests run in parallel); $display names it ("-screen" SCREEN)
-#   sample_database CLI   the demonstration database in $work/events.CAL, a copy in before.CAL
+#   demonstration_database "$@"   for a test called as TEST KESTAL KESTAL_CLI OUTPUT_DIR: $cli,
+#                         $out (made), the demonstration database in $work/events.CAL and a copy
+#                         of it in before.CAL
 #   $lsan_options         the leak checker's suppressions of the display and font libraries
 #   $session_start        the lines a session script begins with (its own profile, the real
 #                         display, the leak checker's suppressions)
@@ -24,8 +26,11 @@ own_display() {
     display=":$(head -1 "$work/display")"
 }
 
-sample_database() {
-    "$1" sample "$work/events.CAL" >/dev/null
+demonstration_database() {
+    cli=$2
+    out=$3
+    mkdir -p "$out"
+    "$cli" sample "$work/events.CAL" >/dev/null
     cp "$work/events.CAL" "$work/before.CAL"
 }
 

@@ -6,10 +6,7 @@
 # in its frame, which scripts/screenshots copies to docs/)
 set -euo pipefail
 source "$(dirname "$(readlink -f "$0")")/e2e_session.sh"
-cli=$2
-out=$3
-mkdir -p "$out"
-sample_database "$cli"
+demonstration_database "$@"
 
 cat >"$work/session.sh" <<SESSION
 $session_start

@@ -6,10 +6,7 @@
 # Usage: recovery_test.sh KESTAL KESTAL_CLI OUTPUT_DIR
 set -euo pipefail
 source "$(dirname "$(readlink -f "$0")")/e2e_session.sh"
-cli=$2
-out=$3
-mkdir -p "$out"
-sample_database "$cli"
+demonstration_database "$@"
 events=$("$cli" list "$work/events.CAL" | grep -c .)
 
 cat >"$work/session.sh" <<SESSION

@@ -8,10 +8,7 @@
 #        (screenshots: OUTPUT_DIR/e2e_scheduler.png and OUTPUT_DIR/e2e_scheduler_maximised.png)
 set -euo pipefail
 source "$(dirname "$(readlink -f "$0")")/e2e_session.sh"
-cli=$2
-out=$3
-mkdir -p "$out"
-sample_database "$cli"
+demonstration_database "$@"
 
 cat >"$work/session.sh" <<SESSION
 $session_start
