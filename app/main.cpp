@@ -188,7 +188,9 @@ int main(int argc, char** argv) {
     AppState state;
     Profile profile(Profile::defaultPath());
     const MessageCatalogue catalogue(programMessageFile());
-    const StartupServices services = makeStartupServices(profile, nationalSettingsFromLocale());
+    // Removed events the saved-events file cannot take are written here rather than lost.
+    TextOutput lostEvents(STDERR_FILENO, true);
+    const StartupServices services = makeStartupServices(profile, nationalSettingsFromLocale(), lostEvents);
     const SystemClock clock;
     const std::optional<std::string_view> first = argc > 1 ? std::optional<std::string_view>(argv[1]) : std::nullopt;
 

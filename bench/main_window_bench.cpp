@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/event_file.h"
+#include "core/text_output.h"
 #include "shell/national_format.h"
 #include "shell/sample_database.h"
 #include "shell/startup.h"
@@ -55,7 +56,8 @@ BENCHMARK(BM_RefreshEventList500)->Unit(benchmark::kMillisecond);
 // filled and shown.
 void BM_StartToWindowShown500(benchmark::State& s) {
     Profile profile(fixture().folder + "/kestal.ini");
-    const StartupServices services = makeStartupServices(profile, nationalSettingsFromLocale());
+    TextOutput lostEvents;
+    const StartupServices services = makeStartupServices(profile, nationalSettingsFromLocale(), lostEvents);
     const SystemClock clock;
     for (auto _ : s) {
         AppState state;

@@ -41,7 +41,7 @@ int runBoot(Context& context, Arguments& args) {
     }
 
     Profile profile(Profile::defaultPath());
-    StartupServices services = makeStartupServices(profile, nationalSettingsFromLocale());
+    StartupServices services = makeStartupServices(profile, nationalSettingsFromLocale(), context.err);
     // The command line's date options hold for what the boot start prints; a failed load is
     // told with its result, as every other command tells it.
     services.readSettingsAndLoad = [&profile, &context](AppState& state, Reporter& reporter) {
@@ -52,9 +52,12 @@ int runBoot(Context& context, Arguments& args) {
         }
         return result;
     };
-    std::optional<CommandSavedEvents> savedEvents;
+    // The lines of removed events the saved-events file cannot take, and the error once, go to
+    // standard error; the status says so, in place of the windows' box.
+    std::optional<SavedEventsRun> savedEvents;
     services.removeExpiredEvents = [&context, &savedEvents](AppState& state, const Date& today, Reporter&) {
-        savedEvents.emplace(context, state.settings, state.dateFormat);
+        savedEvents.emplace(state.settings.saveRemovedData, savedEventsPath(state.settings), state.dateFormat,
+                            context.err);
         removeExpiredEvents(today, state.database.events, state.undelete, state.listChanged, *savedEvents);
     };
     auto state = std::make_unique<AppState>();
@@ -74,7 +77,7 @@ int runBoot(Context& context, Arguments& args) {
     if (result.checkRan && !result.saved) {
         return kExitSaveFailed;
     }
-    return savedEvents && savedEvents->failed() ? kExitSavedEventsFailed : kExitOk;
+    return savedEvents && savedEvents->failures() > 0 ? kExitSavedEventsFailed : kExitOk;
 }
 
 }  // namespace kestal::cli

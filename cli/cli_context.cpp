@@ -168,31 +168,6 @@ bool loadedWhole(Context& context, const std::string& path, const LoadDetails& l
     return false;
 }
 
-CommandSavedEvents::CommandSavedEvents(Context& context, const AppSettings& settings, const DateFormat& format)
-    : m_context(context),
-      m_format(format),
-      m_file(settings.saveRemovedData, savedEventsPath(settings), format, *this) {}
-
-void CommandSavedEvents::eventRemoved(const EventRecord& event) {
-    m_lastError.clear();
-    m_file.eventRemoved(event);
-    if (m_lastError.empty()) {
-        return;
-    }
-    if (m_failures++ == 0) {
-        m_context.err << m_lastError << '\n';
-    }
-    std::string line = eventLine(event, m_format);
-    if (line.ends_with(kLineEnd)) {
-        line.resize(line.size() - kLineEnd.size());
-    }
-    m_context.err << line << '\n';
-}
-
-void CommandSavedEvents::error(std::string_view message) {
-    m_lastError = message;
-}
-
 bool exportTargetDiffers(Context& context, const std::string& out, const LoadDetails& load) {
     if (!load.identity.sameFile(fileIdentity(out))) {
         return true;

@@ -119,25 +119,6 @@ bool lockForCommand(Context& context, const std::string& path, FileLock& lock);
 // load was whole. Otherwise it says on standard error that the file is left as it is.
 bool loadedWhole(Context& context, const std::string& path, const LoadDetails& load);
 
-// The saved-events file of a command that removes events (expire, boot). An event whose line
-// cannot be written there is not lost: its line goes to standard error instead, and the error
-// itself is shown once per run. The command ends with kExitSavedEventsFailed when failed().
-class CommandSavedEvents final : public RemovedEventSink, private Reporter {
-public:
-    CommandSavedEvents(Context& context, const AppSettings& settings, const DateFormat& format);
-    void eventRemoved(const EventRecord& event) override;
-    bool failed() const { return m_failures > 0; }
-
-private:
-    void error(std::string_view message) override;
-
-    Context& m_context;
-    DateFormat m_format;
-    SavedEventsFile m_file;
-    std::string m_lastError;
-    int m_failures = 0;
-};
-
 // For an export about to write `out`: true when `out` is not the event file that `load` read.
 // Otherwise it says so on standard error, and the export writes nothing.
 bool exportTargetDiffers(Context& context, const std::string& out, const LoadDetails& load);

@@ -122,14 +122,16 @@ int runExpire(Context& context, Arguments& args) {
         return kExitLoadFailed;
     }
     state->dateFormat = context.format;
-    CommandSavedEvents savedEvents(context, state->settings, context.format);
+    // An event the saved-events file cannot take has its line on standard error, the error once.
+    SavedEventsRun savedEvents(state->settings.saveRemovedData, savedEventsPath(state->settings), context.format,
+                               context.err);
     ListingSink sink(savedEvents, context.format);
     removeExpiredEvents(today, state->database.events, state->undelete, state->listChanged, sink);
     if (!saveForCommand(context, state->settings.dataLocation, state->database, kCurrentFileVersion)) {
         return kExitSaveFailed;
     }
     context.out << sink.lines;
-    return savedEvents.failed() ? kExitSavedEventsFailed : kExitOk;
+    return savedEvents.failures() > 0 ? kExitSavedEventsFailed : kExitOk;
 }
 
 int runSort(Context& context, Arguments& args) {

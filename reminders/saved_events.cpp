@@ -49,4 +49,28 @@ void SavedEventsFile::eventRemoved(const EventRecord& event) {
     }
 }
 
+void SavedEventsRun::eventRemoved(const EventRecord& event) {
+    m_lastError.clear();
+    m_file.eventRemoved(event);
+    if (m_lastError.empty()) {
+        return;
+    }
+    if (m_failures++ == 0) {
+        m_lost << m_lastError << '\n';
+    }
+    std::string line = eventLine(event, m_format);
+    if (line.ends_with(kLineEnd)) {
+        line.resize(line.size() - kLineEnd.size());
+    }
+    m_lost << line << '\n';
+}
+
+std::string savedEventsLostDetail(int failures, std::string_view saveFile) {
+    std::string detail = failures == 1 ? "1 removed event" : std::to_string(failures) + " removed events";
+    detail += " could not be kept in ";
+    detail += saveFile;
+    detail += "; the line of each went to standard error.";
+    return detail;
+}
+
 }  // namespace kestal

@@ -11,6 +11,7 @@
 #include "core/list_operations.h"
 #include "core/records.h"
 #include "core/report.h"
+#include "core/text_output.h"
 
 namespace kestal {
 
@@ -37,5 +38,32 @@ private:
     DateFormat m_format;
     Reporter& m_reporter;
 };
+
+// The saved-events file of one run that may remove many events (an expiry pass). An event whose
+// line cannot be written there is not lost: its line goes to `lost` (standard error) instead,
+// and the error itself goes there once, before the first such line. The caller tells the user
+// of failures() once, after the run, rather than once per event.
+class SavedEventsRun final : public RemovedEventSink, private Reporter {
+public:
+    SavedEventsRun(int16_t saveRemovedData, std::string saveFile, const DateFormat& format, TextOutput& lost)
+        : m_format(format), m_file(saveRemovedData, std::move(saveFile), format, *this), m_lost(lost) {}
+
+    void eventRemoved(const EventRecord& event) override;
+    // How many removed events could not be written to the saved-events file.
+    int failures() const { return m_failures; }
+
+private:
+    void error(std::string_view message) override { m_lastError = message; }
+
+    DateFormat m_format;
+    SavedEventsFile m_file;
+    TextOutput& m_lost;
+    std::string m_lastError;
+    int m_failures = 0;
+};
+
+// The detail of the one box that tells of a run's failures: how many events could not be kept
+// in `saveFile` and where their lines went.
+std::string savedEventsLostDetail(int failures, std::string_view saveFile);
 
 }  // namespace kestal

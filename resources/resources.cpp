@@ -79,6 +79,7 @@ constexpr HelpEntry kHelpTable[] = {
     {3205, 0, {}},
     {3209, 5031, kCalculatorLinks},
     {3, 0, kMessage3Links},
+    {4, 5033, {}},  // the scheduler's delete question: the "Program Scheduler" panel
     {5, 0, kMessage5Links},
 };
 

@@ -18,15 +18,19 @@ std::string makeCommandArgument(std::optional<std::string_view> firstArgument) {
     return argument;
 }
 
-StartupServices makeStartupServices(const Profile& profile, const NationalSettings& locale) {
+StartupServices makeStartupServices(const Profile& profile, const NationalSettings& locale, TextOutput& lostEvents) {
     StartupServices services;
     services.readSettingsAndLoad = [&profile, locale](AppState& state, Reporter& reporter) {
         return readSettings(state, profile, locale, reporter);
     };
-    services.removeExpiredEvents = [](AppState& state, const Date& today, Reporter& reporter) {
-        SavedEventsFile savedEvents(state.settings.saveRemovedData, savedEventsPath(state.settings), state.dateFormat,
-                                    reporter);
+    services.removeExpiredEvents = [&lostEvents](AppState& state, const Date& today, Reporter& reporter) {
+        const std::string saveFile = savedEventsPath(state.settings);
+        SavedEventsRun savedEvents(state.settings.saveRemovedData, saveFile, state.dateFormat, lostEvents);
         removeExpiredEvents(today, state.database.events, state.undelete, state.listChanged, savedEvents);
+        // One box for the whole pass, however many events the saved-events file could not take.
+        if (savedEvents.failures() > 0) {
+            reporter.error(kSaveRemovedEventError, savedEventsLostDetail(savedEvents.failures(), saveFile));
+        }
     };
     return services;
 }

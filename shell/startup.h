@@ -20,6 +20,7 @@
 
 #include "core/dates.h"
 #include "core/report.h"
+#include "core/text_output.h"
 #include "shell/app_state.h"
 #include "shell/file_commands.h"
 #include "shell/national_format.h"
@@ -49,8 +50,10 @@ struct StartupServices {
 
 // The services as the program has them: the settings from the profile (the national date
 // settings from the locale when the profile has none) and the expiry pass, whose removed
-// events go to the saved-events file when the user keeps one.
-StartupServices makeStartupServices(const Profile& profile, const NationalSettings& locale);
+// events go to the saved-events file when the user keeps one. Events that file cannot take
+// have their lines on `lostEvents` (standard error), and the reporter is told once per pass
+// with their number as the detail.
+StartupServices makeStartupServices(const Profile& profile, const NationalSettings& locale, TextOutput& lostEvents);
 
 struct StartupResult {
     Date today;

@@ -91,7 +91,7 @@ protected:
     BootStartResult boot(Date today, bool forced = false, std::optional<std::string_view> argument = "/B") {
         auto state = std::make_unique<AppState>();
         const FixedClock clock(today);
-        const StartupServices services = makeStartupServices(m_profile, NationalSettings{1, "."});
+        const StartupServices services = makeStartupServices(m_profile, NationalSettings{1, "."}, lostEvents);
         ProcessStarter starter(m_environment);
         user.log.clear();
         reporter.messages.clear();
@@ -133,6 +133,7 @@ protected:
     LaunchEnvironment m_environment;
     RecordingUser user;
     RecordingReporter reporter;
+    TextOutput lostEvents;
 };
 
 TEST_F(BootStart, ProgramPassOverSeveralBootChecks) {
@@ -272,7 +273,8 @@ TEST_F(BootStart, FileThatDidNotLoadWholeShowsItsRemindersButStartsNoProgram) {
     const BootStartResult result = boot({9, 1, 2001}, true);
     EXPECT_FALSE(result.loaded);
     EXPECT_TRUE(result.checkRan);
-    EXPECT_EQ(user.log, (std::vector<std::string>{kFirstBootBox, "waiting 1"}));  // no program asked about, started or failed
+    EXPECT_EQ(user.log,
+              (std::vector<std::string>{kFirstBootBox, "waiting 1"}));  // no program asked about, started or failed
     EXPECT_EQ(test::readBytes(m_file), bytes);
 }
 

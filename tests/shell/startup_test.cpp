@@ -206,8 +206,9 @@ TEST(InteractiveStartup, ProfileNamesTheFileAndExpiredEventsGoToTheSavedEventsFi
     auto state = std::make_unique<AppState>();
     test::RecordingReporter reporter;
     const FixedClock clock(Date{11, 3, 1997});
-    const StartupResult result =
-        runInteractiveStartup(*state, std::nullopt, clock, makeStartupServices(profile, NationalSettings{}), reporter);
+    TextOutput lostEvents;
+    const StartupResult result = runInteractiveStartup(
+        *state, std::nullopt, clock, makeStartupServices(profile, NationalSettings{}, lostEvents), reporter);
     EXPECT_TRUE(result.databaseNamed);
     EXPECT_TRUE(reporter.messages.empty());
     EXPECT_EQ(state->settings.dataLocation, events);

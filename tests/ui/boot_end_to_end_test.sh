@@ -7,7 +7,7 @@
 # dialog in its frame, which scripts/screenshots copies to docs/).
 # Usage: boot_end_to_end_test.sh KESTAL FIXTURE OUTPUT_DIR   (status 77: skipped, no Xvfb)
 set -euo pipefail
-kestal=$1
+source "$(dirname "$(readlink -f "$0")")/e2e_session.sh"
 fixture=$2
 out=$3
 if ! command -v Xvfb >/dev/null; then
@@ -18,25 +18,14 @@ for tool in xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup installs it)"; exit 1; }
 done
 mkdir -p "$out"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
     [ -f "$work/kestal.log" ] && sed 's/^/  kestal: /' "$work/kestal.log"
     exit 1
 }
 
-# A display number nobody else uses, chosen by the server itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+own_display 1024x768x24
+export DISPLAY="$display"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 if command -v openbox >/dev/null; then
     openbox >/dev/null 2>&1 &
@@ -50,7 +39,7 @@ fi
 
 export XDG_CONFIG_HOME="$work/config" LC_ALL=C
 # In a sanitizer build: what the display and font libraries keep is not ours.
-export LSAN_OPTIONS="suppressions=$(dirname "$(readlink -f "$0")")/lsan.supp"
+export LSAN_OPTIONS="$lsan_options"
 mkdir -p "$XDG_CONFIG_HOME/kestal"
 printf '#!/bin/sh\ntouch "%s"\n' "$work/started" >"$work/backup.sh"
 chmod +x "$work/backup.sh"

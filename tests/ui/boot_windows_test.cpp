@@ -165,7 +165,7 @@ protected:
         auto state = std::make_unique<AppState>();
         const FixedClock clock(kToday);
         const MessageCatalogue catalogue;
-        const StartupServices services = makeStartupServices(m_profile, NationalSettings{1, "."});
+        const StartupServices services = makeStartupServices(m_profile, NationalSettings{1, "."}, lostEvents);
         WindowBootUser windows(catalogue, clock);
         BoxReporter reporter(windows);
         user.start();
@@ -190,6 +190,7 @@ protected:
     Profile m_profile{m_dir.file("config/kestal.ini")};
     FakeStarter starter;
     User user;
+    TextOutput lostEvents;  // standard error's share of the removed events
 };
 
 using Seen = std::vector<std::string>;
@@ -275,6 +276,41 @@ TEST_F(BootWindows, AFileThatDidNotLoadWholeShowsWhatWasReadAndStartsNoProgram) 
                     "Vortane Kestal: No Bootup data was f", "Events for Monday, 14.07.1997: Anna, Staff meeting"}));
     EXPECT_TRUE(starter.starts.empty());
     EXPECT_EQ(test::readBytes(m_file), before);
+}
+
+// Expired events that the saved-events file cannot take: one box for the whole pass, saying how
+// many were not kept, and each event's line on standard error so that none is lost unseen.
+TEST_F(BootWindows, RemovedEventsTheSavedEventsFileCannotTakeAreToldInOneBox) {
+    auto database = std::make_unique<EventDatabase>();
+    database->events = *test::tableOf({
+        EventBuilder('Y', 'B', 20, 9, 1960).text("Anna"),
+        EventBuilder('O', 'M', 1, 7, 1997).text("first"),
+        EventBuilder('O', 'M', 2, 7, 1997).text("second"),
+        EventBuilder('O', 'M', 3, 7, 1997).text("third"),
+    });
+    ASSERT_TRUE(saveDatabase(m_file, *database, kCurrentFileVersion));
+    const std::string saveFile = m_dir.file("no-such-folder/OLDEVTS.TXT");
+    m_profile.writeString(kProfileApplication, kLastBootKey, "14/07/1997");
+    m_profile.writeString(kProfileApplication, kSaveRemovedDataKey, "1");
+    m_profile.writeString(kProfileApplication, kSaveFileKey, saveFile);
+    user.then([](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        const std::string said = box ? box->text().toStdString() + " / " + box->informativeText().toStdString() : "";
+        acknowledge(w);
+        return said;
+    });
+    boot();
+    EXPECT_EQ(user.seen, (Seen{"Vortane Kestal: Error Saving Removed Event! / 3 removed events could not be kept in " +
+                               saveFile + "; the line of each went to standard error."}));
+    const std::string& err = lostEvents.str();
+    EXPECT_EQ(err.find("Error Saving Removed Event!"), 0u);
+    EXPECT_EQ(err.find("Error Saving Removed Event!"), err.rfind("Error Saving Removed Event!"));
+    for (const char* line : {"01.07.1997,", "02.07.1997,", "03.07.1997,"}) {
+        EXPECT_NE(err.find(line), std::string::npos) << line;
+    }
+    test::RecordingReporter ignored;
+    ASSERT_GE(loadEventFile(m_file, *database, ignored), 0);
+    EXPECT_EQ(database->events.eventCount, 1);  // the removal itself stays
 }
 
 }  // namespace

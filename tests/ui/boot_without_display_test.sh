@@ -5,11 +5,9 @@
 # the postponable program declined (no terminal to answer on) and the counts saved.
 # Usage: boot_without_display_test.sh KESTAL KESTAL_CLI FIXTURE
 set -euo pipefail
-kestal=$1
+source "$(dirname "$(readlink -f "$0")")/e2e_session.sh"
 cli=$2
 fixture=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" LC_ALL=C
 mkdir -p "$XDG_CONFIG_HOME/kestal"
 printf '#!/bin/sh\ntouch "%s"\n' "$work/started" >"$work/backup.sh"

@@ -4,24 +4,13 @@
 # window. Runs at scale 1 and 2; screenshots are kept in OUTPUT_DIR as desktop_<scale>_<dialog>.png.
 # Usage: desktop_test.sh KESTAL KESTAL_CLI OUTPUT_DIR
 set -euo pipefail
-kestal=$1
+source "$(dirname "$(readlink -f "$0")")/e2e_session.sh"
 cli=$2
 out=$3
 mkdir -p "$out"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
-# A display of our own: the server picks a free number and writes it to the descriptor.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
+own_display 1280x800x24
+export DISPLAY="$display"
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
@@ -29,7 +18,7 @@ for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep
 # can stay unmapped.
 sleep 1
 unset QT_QPA_PLATFORM
-export LSAN_OPTIONS="suppressions=$(dirname "$(readlink -f "$0")")/lsan.supp"
+export LSAN_OPTIONS="$lsan_options"
 
 # The frame of a window as x y width height (the window manager's decoration included).
 frame_of() {

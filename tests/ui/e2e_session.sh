@@ -1,18 +1,41 @@
-# Sourced by the end-to-end tests of the real program, whose arguments are KESTAL KESTAL_CLI
-# OUTPUT_DIR: $kestal, $cli and $out (the folder for screenshots); a work folder removed at exit,
-# together with the X server a test started into $xvfb; the demonstration database and a copy to
-# compare it with; and in $session_start the lines a session script begins with (its own
-# profile, the real display, the leak checker's suppressions).
+# Sourced by the tests of the real program, whose first argument is KESTAL: $kestal; a work
+# folder $work, removed at exit together with every process whose id is added to $pids (the X
+# server, a window manager, kestal); and the pieces a test picks from:
+#   own_display SCREEN    an X server of the test's own, which picks a free display number
+#                         itself (tests run in parallel); $display names it ("-screen" SCREEN)
+#   demonstration_database "$@"   for a test called as TEST KESTAL KESTAL_CLI OUTPUT_DIR: $cli,
+#                         $out (made), the demonstration database in $work/events.CAL and a copy
+#                         of it in before.CAL
+#   $lsan_options         the leak checker's suppressions of the display and font libraries
+#   $session_start        the lines a session script begins with (its own profile, the real
+#                         display, the leak checker's suppressions)
 kestal=$1
-cli=$2
-out=$3
 work=$(mktemp -d)
-xvfb=
-trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$out"
-"$cli" sample "$work/events.CAL" >/dev/null
-cp "$work/events.CAL" "$work/before.CAL"
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+own_display() {
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    pids+=($!)
+    for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+    display=":$(head -1 "$work/display")"
+}
+
+demonstration_database() {
+    cli=$2
+    out=$3
+    mkdir -p "$out"
+    "$cli" sample "$work/events.CAL" >/dev/null
+    cp "$work/events.CAL" "$work/before.CAL"
+}
+
+lsan_options="suppressions=$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/lsan.supp"
 session_start="set -u
 export XDG_CONFIG_HOME=\"$work/config\"
 unset QT_QPA_PLATFORM
-export LSAN_OPTIONS=\"suppressions=$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/lsan.supp\""
+export LSAN_OPTIONS=\"$lsan_options\""

@@ -6,6 +6,7 @@
 # in its frame, which scripts/screenshots copies to docs/)
 set -euo pipefail
 source "$(dirname "$(readlink -f "$0")")/e2e_session.sh"
+demonstration_database "$@"
 
 cat >"$work/session.sh" <<SESSION
 $session_start

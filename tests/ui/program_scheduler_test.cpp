@@ -365,10 +365,24 @@ TEST_F(ProgramSchedulerTest, SharedLetterEMovesTheFocusAndNeverPressesAButtonOnI
 
 TEST_F(ProgramSchedulerTest, HelpShowsEachWindowsPanelAndEscapeOrCloseLeaveTheEditDialogOpen) {
     ASSERT_TRUE(createHelpInstance(KESTAL_HELP_LIBRARY));
+    holdPrograms({"backup"});
     openWindow();
+    int questionPanel = 0;
     int schedulerPanel = 0;
     int editPanel = 0;
     inScheduler([&] {
+        // The delete question's Help shows the scheduler's panel and leaves the question up.
+        clickLine(0);
+        test::whenModal<QMessageBox>([&questionPanel](QMessageBox* box) {
+            ASSERT_NE(box->button(QMessageBox::Help), nullptr);
+            box->button(QMessageBox::Help)->click();
+            questionPanel = shownHelpPanel();
+            EXPECT_TRUE(box->isVisible());
+            box->button(QMessageBox::No)->click();
+        });
+        button(sch::kDeleteButton)->click();
+        EXPECT_EQ(lines(), std::vector<std::string>{"backup"});
+        reactivate();
         button(sch::kAddButton)->setFocus();
         QTest::keyClick(button(sch::kAddButton), Qt::Key_F1);
         schedulerPanel = shownHelpPanel();
@@ -384,6 +398,7 @@ TEST_F(ProgramSchedulerTest, HelpShowsEachWindowsPanelAndEscapeOrCloseLeaveTheEd
         button(sch::kAddButton)->click();
     });
     destroyHelpInstance();
+    EXPECT_EQ(questionPanel, sch::kHelpPanel);
     EXPECT_EQ(schedulerPanel, sch::kHelpPanel);
     EXPECT_EQ(editPanel, edit::kHelpPanel);
 }

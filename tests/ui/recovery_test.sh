@@ -5,21 +5,13 @@
 # recovery file is gone. A window without unsaved changes ends on the signal leaving nothing.
 # Usage: recovery_test.sh KESTAL KESTAL_CLI OUTPUT_DIR
 set -euo pipefail
-kestal=$1
-cli=$2
-out=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
-"$cli" sample "$work/events.CAL" >/dev/null
-cp "$work/events.CAL" "$work/before.CAL"
+source "$(dirname "$(readlink -f "$0")")/e2e_session.sh"
+demonstration_database "$@"
 events=$("$cli" list "$work/events.CAL" | grep -c .)
 
 cat >"$work/session.sh" <<SESSION
-set -u
-export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
-unset QT_QPA_PLATFORM
-export LSAN_OPTIONS="suppressions=$(dirname "$(readlink -f "$0")")/lsan.supp"
+$session_start
+export XDG_STATE_HOME="$work/state"
 openbox --sm-disable >/dev/null 2>&1 &
 sleep 1
 # Starts kestal on the file and waits for its main window (or, with a title, another window).

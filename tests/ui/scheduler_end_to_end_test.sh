@@ -8,6 +8,7 @@
 #        (screenshots: OUTPUT_DIR/e2e_scheduler.png and OUTPUT_DIR/e2e_scheduler_maximised.png)
 set -euo pipefail
 source "$(dirname "$(readlink -f "$0")")/e2e_session.sh"
+demonstration_database "$@"
 
 cat >"$work/session.sh" <<SESSION
 $session_start
@@ -54,12 +55,8 @@ if kill -0 \$pid 2>/dev/null; then stop "kestal still running after F3"; fi
 wait \$pid
 echo "exit status \$?"
 SESSION
-# A display of its own: the server picks a free number and tells it, so parallel tests never meet.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for i in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-result=$(DISPLAY=":$(cat "$work/display")" bash "$work/session.sh" 2>/dev/null)
+own_display 1024x768x24
+result=$(DISPLAY="$display" bash "$work/session.sh" 2>/dev/null)
 echo "$result"
 for expected in "active after a click on the main window: scheduler" "scheduler after E: open" \
     "maximised width: full" "scheduler after Alt+F4: closed" "exit status 0"; do
