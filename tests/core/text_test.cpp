@@ -1,10 +1,16 @@
-// Text fields and the code page 850 conversion.
+// Text fields, the code page 850 conversion and the output to a file descriptor.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "core/codepage.h"
 #include "core/text_field.h"
+#include "core/text_output.h"
+#include "tests/support/temp_dir.h"
 
 namespace kestal {
 namespace {
@@ -67,6 +73,24 @@ TEST(CodePage, ConvertsBothWaysAndMarksWhatIsMissing) {
         every += static_cast<char>(b);
     }
     EXPECT_EQ(fromUtf8(toUtf8(every)), every);
+}
+
+// Pieces held, pieces that go out at once for their size, and numbers reach the file in the
+// order they were given.
+TEST(TextOutput, WritesEveryPieceInOrder) {
+    test::TempDir dir;
+    const std::string path = dir.file("out.txt");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string big(20 * 1024, 'b');
+    const std::string huge(40 * 1024, 'h');
+    {
+        TextOutput out(fd);
+        out << "first " << 12 << '\n' << big << "between\n" << huge << huge << "last\n";
+    }
+    ::close(fd);
+    const std::vector<uint8_t> bytes = test::readBytes(path);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "first 12\n" + big + "between\n" + huge + huge + "last\n");
 }
 
 }  // namespace
