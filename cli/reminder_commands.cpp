@@ -109,12 +109,12 @@ int runAgenda(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    auto database = std::make_unique<EventDatabase>();
+    const auto database = newZeroedTable<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database).result;
     if (nothingRead(result)) {
         return kExitLoadFailed;
     }
-    auto list = std::make_unique<WaitingList>();
+    const auto list = newZeroedTable<WaitingList>();
     StreamReporter reporter(context.err);
     const int16_t count = findWaitingEvents(todayOnly ? 1 : 0, *asked, database->events, *list, reporter);
     if (count == 0 && result >= 0) {
@@ -154,7 +154,7 @@ int runCalendar(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    auto database = std::make_unique<EventDatabase>();
+    const auto database = newZeroedTable<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database).result;
     if (nothingRead(result)) {
         return kExitLoadFailed;

@@ -5,6 +5,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 namespace kestal {
 namespace {
@@ -93,15 +95,6 @@ size_t utf8SequenceLength(std::string_view text) {
 
 namespace {
 
-// Most record text is plain ASCII, which is the same in both and needs no converter.
-bool isAscii(std::string_view text) {
-    unsigned char any = 0;
-    for (const char c : text) {
-        any |= static_cast<unsigned char>(c);
-    }
-    return (any & 0x80) == 0;
-}
-
 std::string convertToUtf8(std::string_view cp850) {
     thread_local Converter converter("UTF-8", "CP850");
     return converter.convert(cp850, [](std::string_view) { return size_t{1}; });
@@ -109,16 +102,24 @@ std::string convertToUtf8(std::string_view cp850) {
 
 }  // namespace
 
-std::string toUtf8(std::string_view cp850) {
-    return isAscii(cp850) ? std::string(cp850) : convertToUtf8(cp850);
+// Most record text is plain ASCII and needs no converter. Eight
+// bytes are tested at a time: the agenda tests every line of its 450 reminders.
+bool isAscii(std::string_view text) {
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        any |= word;
+    }
+    for (; i < text.size(); ++i) {
+        any |= static_cast<unsigned char>(text[i]);
+    }
+    return (any & 0x8080808080808080u) == 0;
 }
 
-void appendUtf8(std::string& out, std::string_view cp850) {
-    if (isAscii(cp850)) {
-        out += cp850;
-    } else {
-        out += convertToUtf8(cp850);
-    }
+std::string toUtf8(std::string_view cp850) {
+    return isAscii(cp850) ? std::string(cp850) : convertToUtf8(cp850);
 }
 
 std::string fromUtf8(std::string_view utf8) {

@@ -12,8 +12,9 @@ namespace kestal {
 
 // Code page 850 bytes to UTF-8. Every byte has a character, so this never fails.
 std::string toUtf8(std::string_view cp850);
-// The same, appended to `out`; plain ASCII is copied as it is, with nothing allocated.
-void appendUtf8(std::string& out, std::string_view cp850);
+
+// Whether the text is plain ASCII, which is the same bytes in code page 850 and UTF-8.
+bool isAscii(std::string_view text);
 
 // UTF-8 to code page 850 bytes. A character that code page 850 lacks, and every byte of
 // text that is not valid UTF-8, becomes '?'.

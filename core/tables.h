@@ -5,7 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string_view>
+#include <type_traits>
 
 #include "core/records.h"
 
@@ -13,8 +17,8 @@ namespace kestal {
 
 constexpr int kMaxEvents = 500;
 constexpr int kMaxPrograms = 30;
-constexpr int kOwnerWidth = 35;        // padded
-constexpr int kInfoDescriptionWidth = 60;  // padded
+constexpr int kOwnerWidth = 35;              // padded
+constexpr int kInfoDescriptionWidth = 60;    // padded
 constexpr int kEditorDescriptionLimit = 68;  // the editor accepts one character less than the field holds
 
 struct EventTable {
@@ -49,5 +53,27 @@ struct EventDatabase {
     ProgramTable programs;
     DatabaseInfo info;
 };
+
+// A table on the heap for a short command, all zero, as its members' defaults are (the table test
+// holds that against a constructed one). calloc does not clear again the freshly mapped pages a
+// big block gets, which the kernel hands out zeroed; make_unique wrote every byte of a database's
+// 150 KB before the load filled it. The table is an aggregate of plain data, so the zeroed block
+// is the table.
+struct FreeTable {
+    void operator()(void* table) const { std::free(table); }
+};
+template <typename Table>
+using ZeroedTable = std::unique_ptr<Table, FreeTable>;
+
+template <typename Table>
+ZeroedTable<Table> newZeroedTable() {
+    static_assert(std::is_aggregate_v<Table> && std::is_trivially_copyable_v<Table> &&
+                  std::is_trivially_destructible_v<Table>);
+    void* block = std::calloc(1, sizeof(Table));
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    return ZeroedTable<Table>(static_cast<Table*>(block));
+}
 
 }  // namespace kestal

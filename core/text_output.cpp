@@ -14,6 +14,13 @@ constexpr size_t kHeldBytes = 16 * 1024;
 }  // namespace
 
 TextOutput& TextOutput::operator<<(std::string_view text) {
+    // A big piece goes out as it is, after what is held: the agenda hands over its reminders in
+    // pieces of 16 KB, and copying them here cost a second buffer and its pages.
+    if (m_fd >= 0 && text.size() >= kHeldBytes) {
+        flush();
+        writeAll(text);
+        return *this;
+    }
     m_text += text;
     if (m_fd >= 0 && (m_flushEachTime || m_text.size() >= kHeldBytes)) {
         flush();
@@ -45,9 +52,14 @@ void TextOutput::flush() {
     if (m_fd < 0) {
         return;
     }
+    writeAll(m_text);
+    m_text.clear();
+}
+
+void TextOutput::writeAll(std::string_view text) {
     size_t done = 0;
-    while (done < m_text.size()) {
-        const ssize_t written = ::write(m_fd, m_text.data() + done, m_text.size() - done);
+    while (done < text.size()) {
+        const ssize_t written = ::write(m_fd, text.data() + done, text.size() - done);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -56,7 +68,6 @@ void TextOutput::flush() {
         }
         done += static_cast<size_t>(written);
     }
-    m_text.clear();
 }
 
 }  // namespace kestal

@@ -41,6 +41,9 @@ public:
     void str(std::string text) { m_text = std::move(text); }
 
 private:
+    // Writes the text to the file descriptor, in as many writes as it takes.
+    void writeAll(std::string_view text);
+
     int m_fd = -1;
     bool m_flushEachTime = false;
     std::string m_text;

@@ -42,6 +42,12 @@ public:
         if (width == 2 && value >= 0 && value < 100) {  // days, months, hours and minutes
             return put(static_cast<char>('0' + value / 10)).put(static_cast<char>('0' + value % 10));
         }
+        if (value >= 1000 && value <= 9999) {  // the years every heading prints, without the general loop
+            return put(static_cast<char>('0' + value / 1000))
+                .put(static_cast<char>('0' + value / 100 % 10))
+                .put(static_cast<char>('0' + value / 10 % 10))
+                .put(static_cast<char>('0' + value % 10));
+        }
         char digits[16];
         char* const end = digits + sizeof digits;
         char* first = end;

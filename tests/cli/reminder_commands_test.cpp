@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "cli/commands.h"
 #include "core/event_file.h"
@@ -23,7 +25,7 @@ struct Outcome {
 
 class ReminderCommands : public testing::Test {
 protected:
-    std::string write(std::initializer_list<EventRecord> events) {
+    std::string write(const std::vector<EventRecord>& events) {
         auto database = std::make_unique<EventDatabase>();
         const auto t = tableOf(events);
         database->events = *t;
@@ -60,6 +62,23 @@ TEST_F(ReminderCommands, AgendaPrintsFiveLinesAnEntry) {
     const Outcome dayOnly = run(cli::runAgenda, {file, "--today-only", "--date", "1997-07-14"});
     EXPECT_EQ(dayOnly.status, cli::kExitOk);
     EXPECT_EQ(dayOnly.out, "Birthday\nToday:\nAnna's birthday\nis 37 years old today.\n\n");
+}
+
+// A full table's agenda goes out in several pieces: no line may be lost, doubled or cut where
+// one piece ends, nor where code page 850 text grows as UTF-8.
+TEST_F(ReminderCommands, AgendaOfAFullTableKeepsEveryLine) {
+    std::vector<EventRecord> events;
+    std::string expected;
+    for (int i = 0; i < kMaxEvents; ++i) {
+        const std::string number = std::to_string(1000 + i).substr(1);
+        events.push_back(
+            onceOff(Normal, 11, 7, 1997).text("Meeting " + number + " with Dr M\x81ller, the team and the budget"));
+        expected += "Event\nToday:\nMeeting " + number + " with Dr M\xC3\xBCller, the team and the budget\n\n\n";
+    }
+    const Outcome r = run(cli::runAgenda, {write(events), "--today-only"});
+    EXPECT_EQ(r.status, cli::kExitOk);
+    EXPECT_GT(r.out.size(), 32u * 1024);
+    EXPECT_EQ(r.out, expected);
 }
 
 TEST_F(ReminderCommands, AgendaWithNothingWaiting) {

@@ -2,7 +2,10 @@
 // compared field by field and encoded back to the same bytes.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/records.h"
+#include "core/tables.h"
 #include "core/text_field.h"
 #include "tests/support/temp_dir.h"
 
@@ -16,12 +19,12 @@ using test::Bytes;
 std::vector<uint8_t> fullEventRecordBytes() {
     Bytes b;
     b.int16(24).int16(12).int16(1996).int16(7).int16(9).int16(5).int16(3);  // the seven values
-    b.byte('a').byte(0xA1);                                                   // marker, alignment
-    b.int16(11).int16(45).byte('p').byte(0xA2);                               // end time, alignment
-    b.int16(14).byte('R').byte('*').byte(0x33);                               // recurDays, period, type, reserved
-    b.text("Name day").byte(0).text("OLD-TAIL").fill(25 - 17, 'x');           // customType
-    b.text("kept").byte(0).fill(50 - 5, 0xEE);                                // reservedText
-    b.int16(-2);                                                              // reservedWord
+    b.byte('a').byte(0xA1);                                                 // marker, alignment
+    b.int16(11).int16(45).byte('p').byte(0xA2);                             // end time, alignment
+    b.int16(14).byte('R').byte('*').byte(0x33);                             // recurDays, period, type, reserved
+    b.text("Name day").byte(0).text("OLD-TAIL").fill(25 - 17, 'x');         // customType
+    b.text("kept").byte(0).fill(50 - 5, 0xEE);                              // reservedText
+    b.int16(-2);                                                            // reservedWord
     b.text("Christmas \x81").byte(0).text("tail of an older text").fill(70 - 11 - 1 - 21, ' ');
     return b.data;
 }
@@ -113,9 +116,19 @@ TEST(Records, SavingAsDosRecordDropsWhatItLacksAndPadsTheDescription) {
     std::array<uint8_t, kDosEventRecordSize> out{};
     encodeDosEventRecord(dos, out);
     const std::vector<uint8_t> expected = Bytes()
-                                              .int16(3).int16(4).int16(2001).int16(0).int16(0).int16(0).int16(0)
-                                              .byte(0).byte('R').byte('*')
-                                              .text("Water").byte(0).fill(63, ' ')
+                                              .int16(3)
+                                              .int16(4)
+                                              .int16(2001)
+                                              .int16(0)
+                                              .int16(0)
+                                              .int16(0)
+                                              .int16(0)
+                                              .byte(0)
+                                              .byte('R')
+                                              .byte('*')
+                                              .text("Water")
+                                              .byte(0)
+                                              .fill(63, ' ')
                                               .data;
     EXPECT_TRUE(std::equal(out.begin(), out.end(), expected.begin()));
     const EventRecord back = toEventRecord(dos);
@@ -127,10 +140,10 @@ TEST(Records, SavingAsDosRecordDropsWhatItLacksAndPadsTheDescription) {
 TEST(Records, Version9RecordTakesItsFieldsFromTheirOffsets) {
     Bytes b;
     b.int16(6).int16(1).int16(1990).int16(2).int16(8).int16(15).int16(1);
-    b.byte('a');                       // 14: startMarker
-    b.fill(6, 0x77);                   // 15-20: skipped
-    b.byte('Y').byte('B');             // 21, 22: period, type
-    b.fill(163 - 23, 0x55);            // skipped
+    b.byte('a');             // 14: startMarker
+    b.fill(6, 0x77);         // 15-20: skipped
+    b.byte('Y').byte('B');   // 21, 22: period, type
+    b.fill(163 - 23, 0x55);  // skipped
     b.text("Grandmother").byte(0).fill(69 - 12, 'z');
     ASSERT_EQ(b.data.size(), static_cast<size_t>(kVersion9EventRecordSize));
     const EventRecord r = toEventRecord(
@@ -165,6 +178,20 @@ TEST(Records, CopyKeepsTheDestinationsReservedAndAlignmentBytes) {
     EXPECT_EQ(destination.reservedByte, 0);
     EXPECT_EQ(destination.alignment1, 0xA1);
     EXPECT_EQ(destination.alignment2, 0xA2);
+}
+
+// A zeroed table stands for a constructed one only while every default of its members is zero.
+template <typename Table>
+void expectZeroedTableIsConstructedTable() {
+    const auto zeroed = newZeroedTable<Table>();
+    const auto constructed = std::make_unique<Table>();
+    EXPECT_EQ(std::memcmp(zeroed.get(), constructed.get(), sizeof(Table)), 0);
+}
+
+TEST(Records, ZeroedTablesHoldTheMembersDefaults) {
+    expectZeroedTableIsConstructedTable<EventDatabase>();
+    expectZeroedTableIsConstructedTable<EventTable>();
+    expectZeroedTableIsConstructedTable<ProgramTable>();
 }
 
 }  // namespace
