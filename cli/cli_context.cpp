@@ -149,6 +149,32 @@ LoadDetails loadForCommand(Context& context, const std::string& path, EventDatab
     return load;
 }
 
+bool nothingRead(int16_t loadResult) {
+    return loadResult == kLoadCannotOpen || loadResult == kLoadNewerVersion;
+}
+
+int loadStatus(int16_t loadResult) {
+    return loadResult < 0 ? kExitLoadFailed : kExitOk;
+}
+
+std::optional<ExportSource> loadForExport(Context& context, Arguments& args, EventDatabase& database, int& endStatus) {
+    auto named = databaseAndArgument(context, args, "OUT");
+    if (!named) {
+        endStatus = kExitUsage;
+        return std::nullopt;
+    }
+    const LoadDetails load = loadForCommand(context, named->file, database);
+    if (nothingRead(load.result)) {
+        endStatus = kExitLoadFailed;
+        return std::nullopt;
+    }
+    if (!exportTargetDiffers(context, named->argument, load)) {
+        endStatus = kExitSaveFailed;
+        return std::nullopt;
+    }
+    return ExportSource{std::move(named->argument), load.result};
+}
+
 bool lockForCommand(Context& context, const std::string& path, FileLock& lock) {
     lock = FileLock::forDatabase(path, kDatabaseLockWait);
     if (lock.busy()) {

@@ -110,6 +110,22 @@ std::string notADate(std::string_view what, std::string_view text);
 LoadDetails loadForCommand(Context& context, const std::string& path, EventDatabase& database,
                            OpenMode mode = OpenMode::ReadOnly);
 
+// A load after which there is nothing to show or write: the file could not be opened, or it is
+// of a newer version.
+bool nothingRead(int16_t loadResult);
+// The exit status of a command that has shown what a load read: kExitLoadFailed after a load
+// that failed (what was read has been shown all the same), else kExitOk.
+int loadStatus(int16_t loadResult);
+
+// The start of every export, "[FILE] OUT": the database loaded read-only into `database`, and
+// OUT, which must not be that database. std::nullopt when the command is to end, with
+// `endStatus` the status to end with (usage, nothing read, or OUT refused).
+struct ExportSource {
+    std::string out;
+    int16_t loadResult = 0;
+};
+std::optional<ExportSource> loadForExport(Context& context, Arguments& args, EventDatabase& database, int& endStatus);
+
 // Takes the lock of the event file a command is to save (see core/file_lock.h) before it
 // loads. False, with the file named on standard error, when another process held it for the
 // whole wait; the command then ends with kExitBusy, changing nothing.

@@ -12,11 +12,6 @@
 namespace kestal::cli {
 namespace {
 
-// The exit status of a command that has shown what a load read.
-int loadStatus(int16_t result) {
-    return result < 0 ? kExitLoadFailed : kExitOk;
-}
-
 // What a version-8 file could not take, on standard error; the conversion itself goes through.
 void reportDosVersionLoss(Context& context, const DosVersionLoss& loss) {
     const std::pair<int, std::string_view> parts[] = {
@@ -93,7 +88,7 @@ int runConvert(Context& context, Arguments& args) {
     auto database = std::make_unique<EventDatabase>();
     const LoadDetails load = loadForCommand(context, file, *database, OpenMode::ReadWrite);
     // A file that could not be opened or is of a newer version holds nothing worth writing.
-    if (load.result == kLoadCannotOpen || load.result == kLoadNewerVersion) {
+    if (nothingRead(load.result)) {
         return kExitLoadFailed;
     }
     // What a damaged file held may still be written to another file, never over itself: that

@@ -14,20 +14,13 @@ int runExportIcs(Context& context, Arguments& args) {
     if (!format || *format != "ics") {
         return usageError(context, format ? "unknown format '" + *format + "'" : "the format ics is missing");
     }
-    const auto named = databaseAndArgument(context, args, "OUT");
-    if (!named) {
-        return kExitUsage;
-    }
-    const std::string& out = named->argument;
     auto database = std::make_unique<EventDatabase>();
-    const LoadDetails load = loadForCommand(context, named->file, *database);
-    const int16_t result = load.result;
-    if (result == kLoadCannotOpen || result == kLoadNewerVersion) {
-        return kExitLoadFailed;
+    int endStatus = kExitOk;
+    const auto source = loadForExport(context, args, *database, endStatus);
+    if (!source) {
+        return endStatus;
     }
-    if (!exportTargetDiffers(context, out, load)) {
-        return kExitSaveFailed;
-    }
+    const std::string& out = source->out;
     const ICalendarResult ics =
         exportICalendar(out, database->events, context.clock.today(), static_cast<int64_t>(std::time(nullptr)));
     if (!writtenForCommand(context, out, ics.write)) {
@@ -36,7 +29,7 @@ int runExportIcs(Context& context, Arguments& args) {
     if (ics.leftOut > 0) {
         context.err << ics.leftOut << " event(s) left out: they never occur\n";
     }
-    return result < 0 ? kExitLoadFailed : kExitOk;
+    return loadStatus(source->loadResult);
 }
 
 }  // namespace kestal::cli

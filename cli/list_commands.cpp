@@ -22,10 +22,6 @@ namespace {
 
 constexpr std::string_view kNoMatch = "Search finds no matching events!";
 
-int loadStatus(int16_t result) {
-    return result < 0 ? kExitLoadFailed : kExitOk;
-}
-
 void printList(Context& context, const EventTable& table) {
     std::string text;
     for (int i = 0; i < table.eventCount; ++i) {
@@ -59,24 +55,17 @@ int runExport(Context& context, Arguments& args) {
     if (*format != "csv" && *format != "duvo") {
         return usageError(context, "unknown format '" + *format + "'");
     }
-    const auto named = databaseAndArgument(context, args, "OUT");
-    if (!named) {
-        return kExitUsage;
-    }
-    const std::string& out = named->argument;
     auto database = std::make_unique<EventDatabase>();
-    const LoadDetails load = loadForCommand(context, named->file, *database);
-    const int16_t result = load.result;
-    if (result == kLoadCannotOpen || result == kLoadNewerVersion) {
-        return kExitLoadFailed;
+    int endStatus = kExitOk;
+    const auto source = loadForExport(context, args, *database, endStatus);
+    if (!source) {
+        return endStatus;
     }
-    if (!exportTargetDiffers(context, out, load)) {
-        return kExitSaveFailed;
-    }
+    const std::string& out = source->out;
     const bool ok = *format == "csv"
                         ? writtenForCommand(context, out, exportCommaFile(out, database->events, context.format))
                         : writtenForCommand(context, out, exportDuvoFile(out, *database));
-    return ok ? loadStatus(result) : kExitSaveFailed;
+    return ok ? loadStatus(source->loadResult) : kExitSaveFailed;
 }
 
 int runExpire(Context& context, Arguments& args) {

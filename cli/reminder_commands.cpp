@@ -24,9 +24,22 @@ std::optional<Date> askedDate(Context& context, const std::optional<std::string>
     return date ? parseIsoDate(*date) : std::optional<Date>(context.clock.today());
 }
 
-// A load after which there is nothing to show: the file could not be read at all.
-bool nothingRead(int16_t result) {
-    return result == kLoadCannotOpen || result == kLoadNewerVersion;
+// The database of "[FILE]", once the command's options are taken: loaded read-only, with the
+// load's result in `result`. nullptr when the command is to end, with `endStatus` the status to
+// end with (usage, or nothing read).
+ZeroedTable<EventDatabase> loadForReading(Context& context, Arguments& args, int16_t& result, int& endStatus) {
+    const auto file = databaseArgument(context, args);
+    if (!file || args.bad()) {
+        endStatus = file ? usageError(context, args.problem()) : kExitUsage;
+        return nullptr;
+    }
+    auto database = newZeroedTable<EventDatabase>();
+    result = loadForCommand(context, *file, *database).result;
+    if (nothingRead(result)) {
+        endStatus = kExitLoadFailed;
+        return nullptr;
+    }
+    return database;
 }
 
 // A whole decimal number within [low, high].
@@ -102,17 +115,11 @@ int runAgenda(Context& context, Arguments& args) {
     if (!asked) {
         return usageError(context, notADate("--date", *date));
     }
-    const auto file = databaseArgument(context, args);
-    if (!file) {
-        return kExitUsage;
-    }
-    if (args.bad()) {
-        return usageError(context, args.problem());
-    }
-    const auto database = newZeroedTable<EventDatabase>();
-    const int16_t result = loadForCommand(context, *file, *database).result;
-    if (nothingRead(result)) {
-        return kExitLoadFailed;
+    int16_t result = 0;
+    int endStatus = kExitOk;
+    const auto database = loadForReading(context, args, result, endStatus);
+    if (!database) {
+        return endStatus;
     }
     const auto list = newZeroedTable<WaitingList>();
     StreamReporter reporter(context.err);
@@ -121,7 +128,7 @@ int runAgenda(Context& context, Arguments& args) {
         context.out << "No events waiting\n";
     }
     writeReminders(context.out, *list, database->events, context.format);
-    return result < 0 ? kExitLoadFailed : kExitOk;
+    return loadStatus(result);
 }
 
 int runCalendar(Context& context, Arguments& args) {
@@ -147,17 +154,11 @@ int runCalendar(Context& context, Arguments& args) {
         month = *m;
         year = *y;
     }
-    const auto file = databaseArgument(context, args);
-    if (!file) {
-        return kExitUsage;
-    }
-    if (args.bad()) {
-        return usageError(context, args.problem());
-    }
-    const auto database = newZeroedTable<EventDatabase>();
-    const int16_t result = loadForCommand(context, *file, *database).result;
-    if (nothingRead(result)) {
-        return kExitLoadFailed;
+    int16_t result = 0;
+    int endStatus = kExitOk;
+    const auto database = loadForReading(context, args, result, endStatus);
+    if (!database) {
+        return endStatus;
     }
     CalendarGrid grid;
     StreamReporter reporter(context.err);
@@ -172,7 +173,7 @@ int runCalendar(Context& context, Arguments& args) {
         appendCalendarRow(out, grid, row, context.outIsTerminal);
     }
     context.out << out;
-    return result < 0 ? kExitLoadFailed : kExitOk;
+    return loadStatus(result);
 }
 
 }  // namespace kestal::cli
