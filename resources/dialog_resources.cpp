@@ -1,11 +1,11 @@
 // The templates and pictures of the event editor and the small dialogs; see dialog_resources.h.
 #include "resources/dialog_resources.h"
 
-#include <algorithm>
 #include <array>
 
 #include "resources/calendar_template.h"
 #include "resources/event_editor_template.h"
+#include "resources/resource_tables.h"
 #include "resources/scheduler_templates.h"
 #include "resources/utility_templates.h"
 
@@ -27,11 +27,6 @@ constexpr std::array kDialogs{
     &options::kTemplate, &calendar::kTemplate, &scheduler::kTemplate,  &program_edit::kTemplate,
 };
 
-struct Picture {
-    int id;
-    const char* const* lines;
-    const char* const* lines2x;  // the same picture at twice the size
-};
 const Picture kPictures[] = {
     {product::kProductBitmap, product_xpm, product_2x_xpm},
     {statistics::kIcon, statistics_icon_xpm, statistics_icon_2x_xpm},
@@ -42,15 +37,11 @@ const Picture kPictures[] = {
 }  // namespace
 
 const DialogTemplate* editAndUtilityDialog(int id) {
-    const auto it =
-        std::find_if(kDialogs.begin(), kDialogs.end(), [id](const DialogTemplate* d) { return d->id == id; });
-    return it == kDialogs.end() ? nullptr : *it;
+    return findTemplate(kDialogs, id);
 }
 
 const char* const* editAndUtilityImage(int id, int scale) {
-    const auto it =
-        std::find_if(std::begin(kPictures), std::end(kPictures), [id](const Picture& p) { return p.id == id; });
-    return it == std::end(kPictures) ? nullptr : scale == 2 ? it->lines2x : it->lines;
+    return findPicture(kPictures, id, scale);
 }
 
 }  // namespace kestal::res

@@ -1,10 +1,10 @@
 // The templates and pictures of the reminder windows; see reminder_resources.h.
 #include "resources/reminder_resources.h"
 
-#include <algorithm>
 #include <array>
 
 #include "resources/reminder_templates.h"
+#include "resources/resource_tables.h"
 
 namespace kestal::res {
 namespace {
@@ -19,11 +19,6 @@ namespace {
 
 constexpr std::array kDialogs{&current_events::kTemplate, &scheduled_program::kTemplate};
 
-struct Picture {
-    int id;
-    const char* const* lines;
-    const char* const* lines2x;  // the same picture at twice the size
-};
 const Picture kPictures[] = {
     {current_events::kNextBitmap, next_entry_xpm, next_entry_2x_xpm},
     {current_events::kPreviousBitmap, previous_entry_xpm, previous_entry_2x_xpm},
@@ -33,15 +28,11 @@ const Picture kPictures[] = {
 }  // namespace
 
 const DialogTemplate* reminderDialog(int id) {
-    const auto it =
-        std::find_if(kDialogs.begin(), kDialogs.end(), [id](const DialogTemplate* d) { return d->id == id; });
-    return it == kDialogs.end() ? nullptr : *it;
+    return findTemplate(kDialogs, id);
 }
 
 const char* const* reminderImage(int id, int scale) {
-    const auto it =
-        std::find_if(std::begin(kPictures), std::end(kPictures), [id](const Picture& p) { return p.id == id; });
-    return it == std::end(kPictures) ? nullptr : scale == 2 ? it->lines2x : it->lines;
+    return findPicture(kPictures, id, scale);
 }
 
 }  // namespace kestal::res

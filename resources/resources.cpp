@@ -1,11 +1,11 @@
 // The lookups by number over every resource the program holds.
 #include "resources/resources.h"
 
-#include <algorithm>
 
 #include "resources/dialog_resources.h"
 #include "resources/main_window.h"
 #include "resources/reminder_resources.h"
+#include "resources/resource_tables.h"
 
 namespace kestal::res {
 namespace {
@@ -34,12 +34,7 @@ namespace {
 #include "resources/bitmaps/undelete.xpm"
 #include "resources/bitmaps/undelete_2x.xpm"
 
-struct Image {
-    int id;
-    const char* const* lines;
-    const char* const* lines2x;  // the same picture at twice the size
-};
-const Image kImages[] = {
+const Picture kImages[] = {
     {1004, find_xpm, find_2x_xpm},
     {1005, sort_xpm, sort_2x_xpm},
     {1007, new_event_xpm, new_event_2x_xpm},
@@ -102,12 +97,13 @@ std::span<const Accelerator> acceleratorTable(int id) {
 }
 
 const char* const* image(int id, int scale) {
-    auto it = std::find_if(std::begin(kImages), std::end(kImages), [id](const Image& i) { return i.id == id; });
-    if (it != std::end(kImages)) {
-        return scale == 2 ? it->lines2x : it->lines;
+    if (const char* const* lines = findPicture(kImages, id, scale)) {
+        return lines;
     }
-    const char* const* lines = editAndUtilityImage(id, scale);
-    return lines ? lines : reminderImage(id, scale);
+    if (const char* const* lines = editAndUtilityImage(id, scale)) {
+        return lines;
+    }
+    return reminderImage(id, scale);
 }
 
 std::span<const HelpEntry> helpTable(int id) {
