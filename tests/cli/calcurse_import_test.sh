@@ -7,7 +7,7 @@
 set -euo pipefail
 cli=$1
 inputs=$2
-command -v calcurse >/dev/null || { echo "calcurse is missing"; exit 77; }
+command -v calcurse >/dev/null || { echo "SKIP: calcurse is missing (Debian package calcurse; scripts/setup installs it)"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$inputs" "$work" --date 2026-12-22

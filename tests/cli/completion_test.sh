@@ -3,7 +3,7 @@
 # Usage: completion_test.sh COMPLETION_SCRIPT KESTAL_CLI   (skipped, status 77, without bash-completion)
 script=$1
 cli=$2
-[ -f /usr/share/bash-completion/bash_completion ] || { echo "bash-completion is missing"; exit 77; }
+[ -f /usr/share/bash-completion/bash_completion ] || { echo "SKIP: bash-completion is missing (Debian package bash-completion; scripts/setup installs it)"; exit 77; }
 # shellcheck disable=SC1091
 source /usr/share/bash-completion/bash_completion
 # shellcheck disable=SC1090

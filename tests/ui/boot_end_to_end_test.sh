@@ -11,7 +11,7 @@ source "$(dirname "$(readlink -f "$0")")/e2e_session.sh"
 fixture=$2
 out=$3
 if ! command -v Xvfb >/dev/null; then
-    echo "SKIP: Xvfb is not installed (scripts/setup installs it)"
+    echo "SKIP: Xvfb is not installed (Debian package xvfb; scripts/setup installs it)"
     exit 77
 fi
 for tool in xdotool import convert; do
