@@ -43,9 +43,13 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
     BootStartResult result;
     const FileLock bootLock = lockBootCheck(profile);
     if (bootLock.busy()) {
+        // A lock path that cannot lock ends every boot check, each as busy; only a forced one,
+        // which the user asked for, says which path and why. A boot check that another one
+        // holds back ends as the day's second one does, unless forced.
+        const bool refused = !bootLock.error().empty();
+        result.busy = forced || refused;
         if (forced) {
-            result.busy = true;
-            reporter.error(kBootCheckBusyText);
+            reporter.error(refused ? bootLock.error() : std::string(kBootCheckBusyText));
         }
         return result;
     }

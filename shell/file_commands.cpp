@@ -89,7 +89,7 @@ bool FileCommands::saveTo(const std::string& path, int version) {
     // From the look at the file on disk to the end of the write, no other Kestal process saves it.
     const FileLock lock = FileLock::forDatabase(path, kDatabaseLockWait);
     if (lock.busy()) {
-        m_user.showBox(describeError(fileBusyText(path) + " Your changes are not saved."));
+        m_user.showBox(describeError(lock.busyText(path) + " Your changes are not saved."));
         return false;
     }
     if (path == m_state.settings.dataLocation && m_state.untitledDatabase == 0) {

@@ -117,7 +117,7 @@ SettingsResult readSettings(AppState& state, const Profile& profile, const Natio
     result.lock = FileLock::forDatabase(location, kDatabaseLockWait);
     if (result.lock.busy()) {
         result.busy = true;
-        reporter.error(fileBusyText(location));
+        reporter.error(result.lock.busyText(location));
     }
     const LoadDetails load = loadEventFileDetailed(location, state.database, reporter);
     result.loadResult = load.result;
