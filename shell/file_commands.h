@@ -51,6 +51,14 @@ public:
     // The box with a report of many lines below its text, in a field that scrolls; without a
     // way to show one, the box alone.
     virtual Answer showReport(const BoxDescription& box, std::string_view /*report*/) { return showBox(box); }
+    // Shows that `what` is under way, with a Cancel button, while `finished` (called again and
+    // again, each call waiting a few milliseconds) returns false: false when the user pressed
+    // Cancel first. Without a way to show it, it waits for the end.
+    virtual bool waitWithCancel(std::string_view /*what*/, const std::function<bool()>& finished) {
+        while (!finished()) {
+        }
+        return true;
+    }
 };
 
 // What the file commands change in the main window.

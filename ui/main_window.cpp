@@ -11,6 +11,7 @@
 #include "core/text_field.h"
 #include "reminders/occurrence_engine.h"
 #include "scheduler/launcher.h"
+#include "shell/program_files.h"
 #include "shell/recovery.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -47,7 +48,8 @@ MainWindow::MainWindow(AppState& state, Profile& profile, const MessageCatalogue
       m_catalogue(catalogue),
       m_user(user),
       m_commands(state, user, *this, catalogue, makeFileServices(profile)),
-      m_icalendar(state, user, *this, [] { return SystemClock().today(); }),
+      m_icalendar(
+          state, user, *this, [] { return SystemClock().today(); }, programHelperFile(kICalendarHelperName)),
       m_dialogCommands(m_frame, state, user, catalogue, profile) {
     prepareWindow(m_frame, 3000, "Frame",
                   [this](WindowObject& self, const Message& message) { return procedure(self, message); });
