@@ -78,7 +78,7 @@ Answer WindowUser::showReport(const BoxDescription& box, std::string_view report
 }
 
 bool WindowUser::waitWithCancel(std::string_view what, const std::function<bool()>& finished) {
-    return waitWithCancelBox(liveOwner(), what, "Kestal", finished);
+    return waitWithCancelBox(liveOwner(), what, kFixedBoxCaption, finished);
 }
 
 std::optional<std::string> WindowUser::chooseOpenFile(const FileDialogRequest& request) {

@@ -146,9 +146,11 @@ bool waitWithCancelBox(const WindowObject* owner, std::string_view text, std::st
                         ownerWidget(owner));
     box.setWindowTitle(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
     box.setWindowModality(Qt::ApplicationModal);
-    box.setMinimumDuration(kShowAfterMs);
     box.setAutoReset(false);
     box.setAutoClose(false);
+    box.setMinimumDuration(kShowAfterMs);
+    box.setValue(0);  // starts the box's own count towards showing itself
+    QTimer::singleShot(kShowAfterMs, &box, [&box] { box.show(); });
     bool done = false;
     QEventLoop loop;
     QTimer poll;
