@@ -49,6 +49,10 @@ bool ICalendarCommands::exportCalendar() {
         return false;
     }
     // An export is not a save: the current file, the profile and unsavedChanges stay.
+    if (reachesOpenDatabase(m_state, *chosen)) {
+        m_user.showBox(describeError(exportOverDatabaseText(*chosen)));
+        return false;
+    }
     const ICalendarResult result =
         exportICalendar(*chosen, m_state.database.events, m_today(), static_cast<int64_t>(std::time(nullptr)));
     if (!result.write) {

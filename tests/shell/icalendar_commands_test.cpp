@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,20 @@ TEST(ICalendarCommands, ExportWritesTheCalendarAndChangesNothingElse) {
     EXPECT_FALSE(h.commands.exportCalendar());
     ASSERT_EQ(h.user.boxes.size(), 1u);
     EXPECT_EQ(h.user.boxes[0].text.substr(0, 17), "Cannot export to ");
+}
+
+TEST(ICalendarCommands, TheExportNeverReplacesTheOpenDatabase) {
+    Harness h;
+    ASSERT_TRUE(saveDatabase(h.dir.file("A.CAL"), h.state->database, kCurrentFileVersion));
+    h.state->settings.dataLocation = h.dir.file("A.CAL");
+    h.state->fileOnDisk = fileIdentity(h.dir.file("A.CAL"));
+    std::filesystem::create_symlink(h.dir.file("A.CAL"), h.dir.file("link.ics"));
+    const std::vector<uint8_t> before = test::readBytes(h.dir.file("A.CAL"));
+    h.user.saveChoices.push_back(h.dir.file("link.ics"));
+    EXPECT_FALSE(h.commands.exportCalendar());
+    ASSERT_EQ(h.user.boxes.size(), 1u);
+    EXPECT_NE(h.user.boxes[0].text.find("it is the open event database"), std::string::npos);
+    EXPECT_EQ(test::readBytes(h.dir.file("A.CAL")), before);
 }
 
 TEST(ICalendarCommands, ImportAppendsRefillsTheListAndReportsWhatWasSkipped) {
