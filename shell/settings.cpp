@@ -123,6 +123,7 @@ SettingsResult readSettings(AppState& state, const Profile& profile, const Natio
     result.loadResult = load.result;
     result.readWhole = load.whole();
     state.fileOnDisk = load.identity;
+    state.loadedFrom = load.identity;
     state.partialLoad = !load.whole();
     state.loadProblem = load.whole() ? std::string() : loadProblemText(location, load);
     return result;
