@@ -64,7 +64,9 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
         return result;
     }
 
-    const bool newDay = checkLastBoot(profile, clock, user, reporter) == 1;
+    bool lastBootStored = true;
+    const bool newDay = checkLastBoot(profile, clock, user, reporter, &lastBootStored) == 1;
+    result.lastBootFailed = !lastBootStored;
     if (!newDay && !forced) {
         return result;
     }
@@ -75,7 +77,7 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
     }
     // Without a whole load nothing is saved, so the programs' counts could not be kept: a program
     // started now would be started again at every boot. The reminders of what was read still show.
-    if (!result.loaded) {
+    if (!result.loaded || result.lastBootFailed) {
         return result;
     }
     PassPrompt prompt(state, user);
