@@ -47,6 +47,19 @@ void BM_LibicalParse(benchmark::State& state) {
 }
 BENCHMARK(BM_LibicalParse)->Unit(benchmark::kMicrosecond);
 
+// The bounds the text must keep before libical sees it (one pass, no parse): its share of an
+// import is this over BM_ReadICalendar.
+void BM_CheckBounds(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string refusal = checkICalendarBounds(calendarText());
+        if (!refusal.empty()) {
+            state.SkipWithError("the sample calendar was refused");
+        }
+        benchmark::DoNotOptimize(refusal);
+    }
+}
+BENCHMARK(BM_CheckBounds)->Unit(benchmark::kMicrosecond);
+
 void BM_ReadICalendar(benchmark::State& state) {
     for (auto _ : state) {
         ICalendarImport calendar = readICalendar(calendarText(), ImportOptions{kToday});

@@ -9,7 +9,8 @@
 // The waiting events go to standard output as agenda prints them; a postponable program that is
 // due is asked about there ("[y/N]"), answered by --yes or --no, and taken as No when standard
 // input is not a terminal. Notices and failures go to standard error. Status 0, or 3 when the
-// event file did not load, 4 when it could not be saved, 5 when another Kestal process held the
+// event file did not load, 4 when it could not be saved or LastBoot could not be written (then
+// no program is started), 5 when another Kestal process held the
 // event file (or, with --force, the boot check) for the whole wait.
 #include <unistd.h>
 
@@ -74,7 +75,7 @@ int runBoot(Context& context, Arguments& args) {
     if (result.databaseNamed && !result.loaded) {
         return kExitLoadFailed;
     }
-    if (result.checkRan && !result.saved) {
+    if (result.lastBootFailed || (result.checkRan && !result.saved)) {
         return kExitSaveFailed;
     }
     return savedEvents && savedEvents->failures() > 0 ? kExitSavedEventsFailed : kExitOk;

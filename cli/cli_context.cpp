@@ -178,7 +178,7 @@ std::optional<ExportSource> loadForExport(Context& context, Arguments& args, Eve
 bool lockForCommand(Context& context, const std::string& path, FileLock& lock) {
     lock = FileLock::forDatabase(path, kDatabaseLockWait);
     if (lock.busy()) {
-        context.err << context.program << ": " << fileBusyText(path) << '\n';
+        context.err << context.program << ": " << lock.busyText(path) << '\n';
         return false;
     }
     // A lock file that cannot be made (a read-only folder) cannot guard a save that could not

@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "cli/cli_context.h"
+#include "shell/program_files.h"
 
 namespace kestal::cli {
 
 // The helper program's file name, beside kestal-cli in the build tree.
-constexpr std::string_view kIcalendarProgram = "kestal-icalendar";
+constexpr std::string_view kIcalendarProgram = kICalendarHelperName;
 
 constexpr std::string_view kExportIcsSynopsis = "export ics [FILE] OUT";
 constexpr std::string_view kExportIcsSummary =
@@ -23,6 +24,10 @@ constexpr std::string_view kImportIcsSynopsis =
 constexpr std::string_view kImportIcsSummary =
     "Appends the events of an iCalendar file to the database, saying what it skipped and why.";
 
+constexpr std::string_view kReadIcsSynopsis = "read ics FILE.ics [--date YYYY-MM-DD]";
+constexpr std::string_view kReadIcsSummary =
+    "For the main window: what an import would read from the iCalendar file, in the window's form.";
+
 // export ics [FILE] OUT: the arguments after "export".
 int runExportIcs(Context& context, Arguments& args);
 
@@ -30,5 +35,10 @@ int runExportIcs(Context& context, Arguments& args);
 // appended to the event file (made when it does not exist): 0 when all came over, 1 when some
 // were skipped or came over as their first occurrence only.
 int runImportIcs(Context& context, Arguments& args);
+
+// read ics FILE.ics: the main window's import, whose parse runs here rather than in the window
+// (shell/icalendar_transfer.h). Writes the transfer to standard output, the file's refusal
+// included, with status 0; 2 on a usage error.
+int runReadIcs(Context& context, Arguments& args);
 
 }  // namespace kestal::cli

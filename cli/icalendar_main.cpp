@@ -11,6 +11,7 @@ namespace {
 constexpr std::array kCommands{
     Command{"export", kExportIcsSynopsis, kExportIcsSummary, runExportIcs},
     Command{"import", kImportIcsSynopsis, kImportIcsSummary, runImportIcs},
+    Command{"read", kReadIcsSynopsis, kReadIcsSummary, runReadIcs},
 };
 
 constexpr Program kProgram{"kestal-cli", "The iCalendar commands of kestal-cli.\n", kCommands};

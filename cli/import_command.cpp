@@ -11,6 +11,7 @@
 #include "core/event_file.h"
 #include "import/icalendar_import.h"
 #include "shell/icalendar_commands.h"
+#include "shell/icalendar_transfer.h"
 
 namespace kestal::cli {
 namespace {
@@ -86,6 +87,28 @@ int runImportIcs(Context& context, Arguments& args) {
         reduced = reduced || e.firstOccurrenceOnly;
     }
     return calendar.skipped.empty() && !reduced ? kExitOk : kExitNotFound;
+}
+
+int runReadIcs(Context& context, Arguments& args) {
+    const auto dateText = args.option("--date");
+    const auto format = args.positional();
+    if (!format || *format != "ics") {
+        return usageError(context, format ? "unknown format '" + *format + "'" : "the format ics is missing");
+    }
+    const auto ics = args.positional();
+    if (!ics || args.bad()) {
+        return usageError(context, args, "FILE.ics is missing");
+    }
+    ImportOptions options{context.clock.today()};
+    if (dateText) {
+        const auto parsed = parseIsoDate(*dateText);
+        if (!parsed) {
+            return usageError(context, notADate("--date", *dateText));
+        }
+        options.today = *parsed;
+    }
+    context.out << encodeImportTransfer(readICalendarFile(*ics, options));
+    return kExitOk;
 }
 
 }  // namespace kestal::cli

@@ -131,6 +131,11 @@ WriteResult writeFileAtomically(const std::string& requested, std::span<const ui
     if (exists && !S_ISREG(old.st_mode)) {
         return {false, "It is not a regular file, so it is not replaced", {}};
     }
+    // A folder that others may write lets anyone rename over any file in it; a file the user
+    // may not write is still not the user's to replace.
+    if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        return {false, std::string("You may not write it (") + std::strerror(errno) + "), so it is not replaced", {}};
+    }
     const mode_t mode = exists ? (old.st_mode & 07777) : permissionsForNewFile();
 
     const std::string folder = folderOf(path);

@@ -2,12 +2,11 @@
 // the file they replace, which is flushed, synced and renamed over the old file. Every file the
 // program writes in full goes through here.
 //
-// What a save replaces: only a regular file (a device, a FIFO or a folder at the path is
-// refused); through a symbolic link, the link's final target, so the link stays a link. The old
-// file's mode is kept, and its owner and group where the process may set them; a new file gets
-// the usual permissions less the umask. A temporary file that a killed process left behind is
-// named ".NAME.kestal-XXXXXX" and removed by a later save of the same file once it is a few
-// minutes old.
+// What a save replaces: only a regular file that the user may write (a device, a FIFO, a folder
+// at the path, or a file the user may only read, whatever the folder allows, is refused); through a symbolic link, the
+// link's final target, so the link stays a link. The old file's mode is kept, and its owner and group where the process
+// may set them; a new file gets the usual permissions less the umask. A temporary file that a killed process left
+// behind is named ".NAME.kestal-XXXXXX" and removed by a later save of the same file once it is a few minutes old.
 #pragma once
 
 #include <sys/stat.h>

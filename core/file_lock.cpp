@@ -52,18 +52,45 @@ void FileLock::release() {
 
 FileLock FileLock::onLockFile(const std::string& lockPath, std::chrono::milliseconds wait) {
     FileLock lock;
-    // Without blocking: a FIFO put in the lock file's place must not hang the program.
-    lock.m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+    const auto refuse = [&](const std::string& why) {
+        lock.release();
+        lock.m_state = State::Refused;
+        lock.m_error = "The lock file \"" + lockPath + "\" " + why + ", so the file it guards cannot be locked.";
+        return std::move(lock);
+    };
+    // Without blocking: a FIFO put in the lock file's place must not hang the program. Without
+    // following links: a link planted there would lock a file another process never looks at.
+    constexpr int kOpen = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    lock.m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | kOpen, 0600);
+    if (lock.m_fd < 0 && errno != ELOOP && errno != EISDIR) {
+        // A lock file of the user's own that the user may only read still locks.
+        lock.m_fd = ::open(lockPath.c_str(), O_RDONLY | kOpen);
+    }
     if (lock.m_fd < 0) {
-        // A lock file another user made, or one in a folder we may not write, still locks.
-        lock.m_fd = ::open(lockPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int error = errno;
+        struct stat there {};
+        if (::lstat(lockPath.c_str(), &there) != 0) {
+            lock.m_state = State::Failed;
+            lock.m_error = std::strerror(error);
+            return lock;
+        }
+        if (S_ISLNK(there.st_mode)) {
+            return refuse("is a symbolic link");
+        }
+        if (S_ISDIR(there.st_mode)) {
+            return refuse("is a folder");
+        }
+        return refuse(std::string("cannot be opened (") + std::strerror(error) + ")");
     }
     struct stat info {};
-    if (lock.m_fd < 0 || ::fstat(lock.m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        lock.m_error = lock.m_fd < 0 ? std::strerror(errno) : "The lock file is not a regular file";
-        lock.release();
-        lock.m_state = State::Failed;
-        return lock;
+    if (::fstat(lock.m_fd, &info) != 0) {
+        return refuse(std::string("cannot be examined (") + std::strerror(errno) + ")");
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return refuse("is not a regular file");
+    }
+    if (info.st_uid != ::geteuid()) {
+        return refuse("belongs to another user");
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
     const int operation = wait < std::chrono::milliseconds::zero() ? LOCK_EX : LOCK_EX | LOCK_NB;
@@ -99,6 +126,13 @@ std::string databaseLockPath(const std::string& path) {
         return "." + target + ".lock";
     }
     return target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".lock";
+}
+
+std::string FileLock::busyText(const std::string& path) const {
+    if (m_state == State::Refused) {
+        return m_error + " The event file \"" + path + "\" was left as it is.";
+    }
+    return fileBusyText(path);
 }
 
 std::string fileBusyText(const std::string& path) {

@@ -6,8 +6,12 @@
 // leaves a stale lock. The lock file itself stays: removing it would let a third process lock a
 // new file while a second one still holds the old.
 //
+// A lock path that is there but is no lock file of the user's own (a folder, a FIFO, a symbolic
+// link, another user's file, a file the user cannot open) cannot lock anything: the lock is then
+// refused, which its callers treat as busy, never as a lock to go on without.
+//
 //   FileLock lock = FileLock::forDatabase("/home/a/events.CAL", kDatabaseLockWait);
-//   if (lock.busy()) { ...another process holds it: change nothing... }
+//   if (lock.busy()) { ...another process holds it, or it cannot be held: change nothing... }
 #pragma once
 
 #include <chrono>
@@ -22,7 +26,7 @@ constexpr std::chrono::milliseconds kWaitForever{-1};
 
 class FileLock {
 public:
-    enum class State { None, Held, Busy, Failed };
+    enum class State { None, Held, Busy, Refused, Failed };
 
     FileLock() = default;
     FileLock(FileLock&& other) noexcept;
@@ -38,10 +42,14 @@ public:
     static FileLock forDatabase(const std::string& path, std::chrono::milliseconds wait);
 
     bool held() const { return m_state == State::Held; }
-    // Another process held the lock for the whole wait.
-    bool busy() const { return m_state == State::Busy; }
-    // The lock file could not be made or locked (a read-only folder, for one): error() says why.
+    // Another process held the lock for the whole wait, or the lock path is no lock file of the
+    // user's own (error() then says which path and why): either way nothing may change.
+    bool busy() const { return m_state == State::Busy || m_state == State::Refused; }
+    // The lock file is missing and could not be made (a read-only folder, for one): error() says
+    // why. A save into that folder cannot happen either, and says so itself.
     bool failed() const { return m_state == State::Failed; }
+    // What to tell the user of a busy lock of the event file at path.
+    std::string busyText(const std::string& path) const;
     const std::string& error() const { return m_error; }
 
     // Lets the lock go now rather than at the end of the object's life.

@@ -26,9 +26,6 @@ namespace {
 constexpr int kMaxDuration = 99;     // the editor's two digits
 constexpr int kMaxWarningDays = 99;  // likewise
 constexpr int kMinutesPerDay = 24 * 60;
-// libical keeps a zone's changes up to about 2582 and works them out afresh for every later
-// time, which takes tens of milliseconds each: zoned times after this year are not followed.
-constexpr int kLastZonedYear = 2500;
 
 using ComponentPtr = std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)>;
 
@@ -36,29 +33,6 @@ std::string megabytes(size_t bytes) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
     return text;
-}
-
-// Lines that begin a component of the kinds the import looks at, counted without parsing.
-int componentCount(std::string_view text) {
-    int count = 0;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(at, end - at);
-        if (line.size() >= 10 && (line[0] == 'B' || line[0] == 'b')) {
-            std::string upper(line.substr(0, 14));
-            std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-            if (upper.starts_with("BEGIN:VEVENT") || upper.starts_with("BEGIN:VTODO") ||
-                upper.starts_with("BEGIN:VJOURNAL")) {
-                ++count;
-            }
-        }
-        at = end + 1;
-    }
-    return count;
 }
 
 std::string_view trimmedText(std::string_view text) {
@@ -96,12 +70,7 @@ std::string refusal(std::string_view text) {
     if (text.find('\0') != std::string_view::npos) {
         return "The file holds binary data: it is not an iCalendar file.";
     }
-    const int components = componentCount(text);
-    if (components > kMaxICalendarComponents) {
-        return "The file holds " + std::to_string(components) + " events; at most " +
-               std::to_string(kMaxICalendarComponents) + " are read at once.";
-    }
-    return {};
+    return checkICalendarBounds(text);
 }
 
 std::string summaryOf(icalcomponent* c) {

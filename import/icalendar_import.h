@@ -38,12 +38,13 @@
 #include "core/dates.h"
 #include "core/records.h"
 #include "core/tables.h"
+#include "import/icalendar_bounds.h"
 
 namespace kestal {
 
-// What a file may hold before it is refused as a whole, without being parsed.
+// What a file may hold before it is refused as a whole, without being parsed; what its text may
+// hold is in icalendar_bounds.h.
 constexpr size_t kMaxICalendarBytes = 16 * 1024 * 1024;
-constexpr int kMaxICalendarComponents = 20000;  // VEVENTs, VTODOs and VJOURNALs together
 
 struct ImportOptions {
     Date today;                        // the import day: expiry and the start of undated repeats

@@ -2,6 +2,7 @@
 #include "reminders/saved_events.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,8 +34,14 @@ bool appendSavedEvent(const std::string& path, const EventRecord& event, const D
         reporter.error(kSaveRemovedEventError);
         return false;
     }
-    // A line that could not be written whole is a failure too, not a silent loss.
+    // A line that could not be written whole is a failure too, not a silent loss, and is taken
+    // back: the file keeps whole lines only (a full disk would leave a torn last line).
+    struct stat before {};
+    const bool measured = ::fstat(fd, &before) == 0;
     const bool written = writeAll(fd, eventLine(event, format));
+    if (!written && measured) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd, before.st_size);
+    }
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         reporter.error(kSaveRemovedEventError);

@@ -56,6 +56,9 @@ struct AppState {
     // The current event file as this process last loaded or saved it: a save over it tells
     // from this whether another process has written the file since.
     FileIdentity fileOnDisk;
+    // The current event file as the start-up found it, before the start-up's own save: what a
+    // recovery file's changes are compared with.
+    FileIdentity loadedFrom;
     // The last load did not read the whole file (it failed, or bytes after its end were not
     // read): saving the tables over it would lose the rest, so the first such save asks.
     bool partialLoad = false;

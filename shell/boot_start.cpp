@@ -43,9 +43,13 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
     BootStartResult result;
     const FileLock bootLock = lockBootCheck(profile);
     if (bootLock.busy()) {
+        // A lock path that cannot lock ends every boot check, each as busy; only a forced one,
+        // which the user asked for, says which path and why. A boot check that another one
+        // holds back ends as the day's second one does, unless forced.
+        const bool refused = !bootLock.error().empty();
+        result.busy = forced || refused;
         if (forced) {
-            result.busy = true;
-            reporter.error(kBootCheckBusyText);
+            reporter.error(refused ? bootLock.error() : std::string(kBootCheckBusyText));
         }
         return result;
     }
@@ -60,7 +64,9 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
         return result;
     }
 
-    const bool newDay = checkLastBoot(profile, clock, user, reporter) == 1;
+    bool lastBootStored = true;
+    const bool newDay = checkLastBoot(profile, clock, user, reporter, &lastBootStored) == 1;
+    result.lastBootFailed = !lastBootStored;
     if (!newDay && !forced) {
         return result;
     }
@@ -71,7 +77,7 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
     }
     // Without a whole load nothing is saved, so the programs' counts could not be kept: a program
     // started now would be started again at every boot. The reminders of what was read still show.
-    if (!result.loaded) {
+    if (!result.loaded || result.lastBootFailed) {
         return result;
     }
     PassPrompt prompt(state, user);

@@ -48,16 +48,19 @@ public:
 };
 
 struct BootStartResult {
-    bool databaseNamed = false;  // false: the start ended at once, nothing written
-    bool loaded = false;         // the event file loaded
-    bool checkRan = false;       // the boot check ran (a new day, or forced)
-    bool saved = false;          // the boot check saved the event file
-    bool busy = false;           // another process held the event file or the boot check: nothing changed
+    bool databaseNamed = false;   // false: the start ended at once, nothing written
+    bool loaded = false;          // the event file loaded
+    bool checkRan = false;        // the boot check ran (a new day, or forced)
+    bool saved = false;           // the boot check saved the event file
+    bool busy = false;            // another process held the event file or the boot check: nothing changed
+    bool lastBootFailed = false;  // LastBoot could not be written: no program was started, nothing saved
 };
 
 // Runs the boot start. `firstArgument` is the program's first argument (the boot option, or an
 // event file for kestal-cli); `forced` runs the check even when it has run today. LastBoot is
-// brought up to date in either case. A save that fails is reported with the file and the reason.
+// brought up to date in either case; when it cannot be, the waiting events still show but no
+// scheduled program is started (the next boot start of the day would start it again). A save that fails is reported
+// with the file and the reason.
 BootStartResult runBootStart(AppState& state, std::optional<std::string_view> firstArgument, bool forced,
                              const Clock& clock, const StartupServices& services, Profile& profile, BootStartUser& user,
                              ProgramStarter& starter, Reporter& reporter);

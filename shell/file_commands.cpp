@@ -72,6 +72,19 @@ BoxDescription describePartialSave(std::string_view problem) {
                             MessageButtons::YesNo);
 }
 
+bool reachesOpenDatabase(const AppState& state, const std::string& path) {
+    if (state.untitledDatabase != 0) {
+        return false;
+    }
+    const FileIdentity target = fileIdentity(path);
+    return target.sameFile(state.fileOnDisk) || target.sameFile(fileIdentity(state.settings.dataLocation));
+}
+
+std::string exportOverDatabaseText(std::string_view path) {
+    return exportFailedText(path, "it is the open event database, which an export never replaces") +
+           ". Choose another file.";
+}
+
 std::string saveFailedText(std::string_view path, std::string_view reason) {
     return "Cannot save the event database to \"" + std::string(path) + "\": " + std::string(reason) +
            ". Your changes are not saved.";
@@ -89,10 +102,11 @@ bool FileCommands::saveTo(const std::string& path, int version) {
     // From the look at the file on disk to the end of the write, no other Kestal process saves it.
     const FileLock lock = FileLock::forDatabase(path, kDatabaseLockWait);
     if (lock.busy()) {
-        m_user.showBox(describeError(fileBusyText(path) + " Your changes are not saved."));
+        m_user.showBox(describeError(lock.busyText(path) + " Your changes are not saved."));
         return false;
     }
-    if (path == m_state.settings.dataLocation && m_state.untitledDatabase == 0) {
+    if (m_state.untitledDatabase == 0 &&
+        (path == m_state.settings.dataLocation || reachesOpenDatabase(m_state, path))) {
         const FileIdentity onDisk = fileIdentity(path);
         if (onDisk.exists && onDisk != m_state.fileOnDisk &&
             m_user.showBox(describeChangedOnDisk(path)) != Answer::Ok) {
@@ -294,6 +308,10 @@ bool FileCommands::saveDialog(ExportMode mode) {
         return true;
     }
     // An export is not a save: the current file, the profile and unsavedChanges stay.
+    if (reachesOpenDatabase(m_state, path)) {
+        m_user.showBox(describeError(exportOverDatabaseText(path)));
+        return false;
+    }
     const WriteResult result = mode == kDuvoExportMode ? exportDuvoFile(path, m_state.database)
                                                        : m_services.exportCommaDelimited(path, m_state);
     if (!result) {

@@ -11,9 +11,10 @@
 // An untitled database goes through Save As, except for the toolbar's Save, which writes it to
 // "UNKNOWN.CAL" in the current folder.
 //
-// A save over the current file asks first when another program has written the file since it
-// was loaded or last saved here, and when the file did not load whole; a save to another file
-// (Save As) asks neither. Each save holds the file's lock (core/file_lock.h) from that look at
+// A save over the current file (by its identity, whatever name reaches it) asks first when
+// another program has written the file since it was loaded or last saved here, and when the
+// file did not load whole; a save to another file (Save As) asks neither. No export replaces
+// the open database. Each save holds the file's lock (core/file_lock.h) from that look at
 // the file to the end of the write. A save that fails tells the user which file and why, and
 // unsavedChanges stays set. Answering
 // Yes to the save question and then cancelling Save As, or a save that fails there, abandons
@@ -51,6 +52,14 @@ public:
     // The box with a report of many lines below its text, in a field that scrolls; without a
     // way to show one, the box alone.
     virtual Answer showReport(const BoxDescription& box, std::string_view /*report*/) { return showBox(box); }
+    // Shows that `what` is under way, with a Cancel button, while `finished` (called again and
+    // again, each call waiting a few milliseconds) returns false: false when the user pressed
+    // Cancel first. Without a way to show it, it waits for the end.
+    virtual bool waitWithCancel(std::string_view /*what*/, const std::function<bool()>& finished) {
+        while (!finished()) {
+        }
+        return true;
+    }
 };
 
 // What the file commands change in the main window.
@@ -158,5 +167,13 @@ BoxDescription describePartialSave(std::string_view problem);
 
 // The text shown when the database cannot be written: the file and the reason.
 std::string saveFailedText(std::string_view path, std::string_view reason);
+
+// Whether path reaches the open database, whatever the name (links followed, the same device
+// and inode): the file it was loaded from or last saved to, or the file its name leads to now.
+// An untitled database has no file.
+bool reachesOpenDatabase(const AppState& state, const std::string& path);
+
+// The refusal of an export whose output would be the open database.
+std::string exportOverDatabaseText(std::string_view path);
 
 }  // namespace kestal

@@ -1,9 +1,13 @@
 // The iCalendar commands of the main window and the import's report; see icalendar_commands.h.
 #include "shell/icalendar_commands.h"
 
+#include <cctype>
+#include <cstdio>
 #include <ctime>
 
 #include "export/icalendar_export.h"
+#include "shell/helper_process.h"
+#include "shell/icalendar_transfer.h"
 
 namespace kestal {
 
@@ -29,8 +33,14 @@ std::string importReportText(const ICalendarImport& calendar, const DateFormat& 
 }
 
 ICalendarCommands::ICalendarCommands(AppState& state, FileCommandUser& user, DatabaseView& view,
-                                     std::function<Date()> today)
-    : m_state(state), m_user(user), m_view(view), m_today(std::move(today)) {}
+                                     std::function<Date()> today, std::string helper,
+                                     std::chrono::milliseconds timeLimit)
+    : m_state(state),
+      m_user(user),
+      m_view(view),
+      m_today(std::move(today)),
+      m_helper(std::move(helper)),
+      m_timeLimit(timeLimit) {}
 
 bool ICalendarCommands::exportCalendar() {
     const std::optional<std::string> chosen =
@@ -39,6 +49,10 @@ bool ICalendarCommands::exportCalendar() {
         return false;
     }
     // An export is not a save: the current file, the profile and unsavedChanges stay.
+    if (reachesOpenDatabase(m_state, *chosen)) {
+        m_user.showBox(describeError(exportOverDatabaseText(*chosen)));
+        return false;
+    }
     const ICalendarResult result =
         exportICalendar(*chosen, m_state.database.events, m_today(), static_cast<int64_t>(std::time(nullptr)));
     if (!result.write) {
@@ -48,12 +62,62 @@ bool ICalendarCommands::exportCalendar() {
     return true;
 }
 
+std::optional<ICalendarImport> ICalendarCommands::readThroughHelper(const std::string& path) {
+    const Date today = m_today();
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.year, today.month, today.day);
+    const std::string refused = "Cannot import \"" + path + "\": the iCalendar helper program ";
+    HelperProcess child;
+    if (!child.start({m_helper, "read", "ics", path, "--date", date})) {
+        m_user.showBox(describeError(refused + "\"" + m_helper + "\" cannot be started (" + child.startError() +
+                                     "). Nothing was imported."));
+        return std::nullopt;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + m_timeLimit;
+    bool timedOut = false;
+    const bool waited = m_user.waitWithCancel("Importing \"" + path + "\"...", [&] {
+        if (child.poll(std::chrono::milliseconds(10))) {
+            return true;
+        }
+        timedOut = std::chrono::steady_clock::now() >= deadline;
+        return timedOut;
+    });
+    if (!waited || timedOut) {
+        child.kill();
+        if (timedOut) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(m_timeLimit.count()) / 1000.0);
+            m_user.showBox(describeError(refused + "took longer than " + seconds +
+                                         " seconds to read it, and was stopped. Nothing was imported."));
+        }
+        return std::nullopt;
+    }
+    std::optional<ICalendarImport> calendar = decodeImportTransfer(child.output());
+    if (!calendar || child.exitStatus() < 0) {
+        std::string why = child.endText();
+        std::string errors = child.errors();
+        while (!errors.empty() && std::isspace(static_cast<unsigned char>(errors.back()))) {
+            errors.pop_back();
+        }
+        if (!errors.empty()) {
+            why += ": " + errors;
+        }
+        m_user.showBox(describeError(refused + why + ". Nothing was imported."));
+        return std::nullopt;
+    }
+    return calendar;
+}
+
 bool ICalendarCommands::importCalendar() {
     const std::optional<std::string> chosen = m_user.chooseOpenFile({"Import iCalendar", "Import", "*.ics"});
     if (!chosen || chosen->empty()) {
         return false;
     }
-    ICalendarImport calendar = readICalendarFile(*chosen, ImportOptions{m_today()});
+    std::optional<ICalendarImport> read = readThroughHelper(*chosen);
+    if (!read) {
+        return false;
+    }
+    ICalendarImport& calendar = *read;
     if (!calendar.error.empty()) {
         m_user.showBox(describeError(calendar.error));
         return false;

@@ -14,7 +14,10 @@ namespace kestal {
 // 1 on the first boot check of a new day (or the first ever, which shows the "No Bootup data"
 // box), storing today as LastBoot; else 0, storing nothing. A LastBoot that is not a date
 // counts as an earlier day. A failed store reports "Error Writing to OS2.INI" and still gives 1,
-// so the next boot start of the day runs the check again.
-int16_t checkLastBoot(Profile& profile, const Clock& clock, MessageDisplay& display, Reporter& reporter);
+// so the next boot start of the day runs the check again; `stored`, when given, is set false
+// then (and true otherwise), so that the caller starts nothing that the next one would start
+// again.
+int16_t checkLastBoot(Profile& profile, const Clock& clock, MessageDisplay& display, Reporter& reporter,
+                      bool* stored = nullptr);
 
 }  // namespace kestal

@@ -27,6 +27,9 @@ std::string findProgramFile(std::string_view programDirectory, std::string_view 
 // A data file of the running program (the help library, the message file).
 std::string programDataFile(std::string_view name);
 
+// The helper program that runs the iCalendar work (libical's parse) outside the other programs.
+constexpr std::string_view kICalendarHelperName = "kestal-icalendar";
+
 // A helper program that the running program starts.
 std::string programHelperFile(std::string_view name);
 

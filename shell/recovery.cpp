@@ -1,12 +1,18 @@
 // The recovery file; see recovery.h.
 #include "shell/recovery.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include <cinttypes>
+#include <vector>
+
 #include "core/event_file.h"
+#include "core/private_files.h"
 #include "shell/profile.h"
 
 namespace kestal {
@@ -23,7 +29,75 @@ std::string pathHash(const std::string& text) {
     return digits;
 }
 
+std::string originPath(const std::string& recoveryPath) {
+    return recoveryPath.substr(0, recoveryPath.size() - std::string_view(".recovery").size()) + ".origin";
+}
+
+std::string originText(const FileIdentity& id) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%d %" PRIu64 " %" PRIu64 " %" PRId64 " %" PRId64 " %" PRId64 "\n",
+                  id.exists ? 1 : 0, static_cast<uint64_t>(id.device), static_cast<uint64_t>(id.inode), id.size,
+                  id.modifiedSeconds, id.modifiedNanoseconds);
+    return text;
+}
+
+// The identity kept beside the recovery file; one that is missing or unreadable is no file.
+FileIdentity readOrigin(const std::string& recoveryPath) {
+    std::string text;
+    FileIdentity id;
+    if (!readWholeFile(originPath(recoveryPath), text)) {
+        return id;
+    }
+    int exists = 0;
+    uint64_t device = 0, inode = 0;
+    if (std::sscanf(text.c_str(), "%d %" SCNu64 " %" SCNu64 " %" SCNd64 " %" SCNd64 " %" SCNd64, &exists, &device,
+                    &inode, &id.size, &id.modifiedSeconds, &id.modifiedNanoseconds) != 6) {
+        return {};
+    }
+    id.exists = exists == 1;
+    id.device = static_cast<dev_t>(device);
+    id.inode = static_cast<ino_t>(inode);
+    return id;
+}
+
+// The folders a recovery file may be in, in their order.
+std::vector<std::string> recoveryFolders() {
+    std::vector<std::string> folders{recoveryFolder()};
+    if (std::string fallback = fallbackRecoveryFolder(); !fallback.empty()) {
+        folders.push_back(std::move(fallback));
+    }
+    return folders;
+}
+
+// The recovery file of the database in the first private folder that holds one; empty for none.
+std::string findRecoveryFile(const std::string& databasePath) {
+    for (const std::string& folder : recoveryFolders()) {
+        if (!privateFolderProblem(folder).empty()) {
+            continue;
+        }
+        const std::string path = recoveryFilePath(databasePath, folder);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            return path;
+        }
+    }
+    return {};
+}
+
+void removeRecoveryFile(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    std::filesystem::remove(originPath(path), ignored);
+}
+
 }  // namespace
+
+std::string fallbackRecoveryFolder() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+        return std::string(runtime) + "/kestal";
+    }
+    return {};
+}
 
 std::string recoveryFolder() {
     // A relative XDG_STATE_HOME is not valid and is ignored, as the base directory rules say.
@@ -33,27 +107,51 @@ std::string recoveryFolder() {
     return homeFolder() + "/.local/state/kestal";
 }
 
-std::string recoveryFilePath(const std::string& databasePath) {
+std::string recoveryFilePath(const std::string& databasePath, const std::string& folder) {
     std::error_code ignored;
     const std::filesystem::path full = std::filesystem::absolute(databasePath, ignored).lexically_normal();
-    return recoveryFolder() + "/" + full.filename().string() + "." + pathHash(full.string()) + ".recovery";
+    return folder + "/" + full.filename().string() + "." + pathHash(full.string()) + ".recovery";
+}
+
+std::string recoveryFilePath(const std::string& databasePath) {
+    return recoveryFilePath(databasePath, recoveryFolder());
 }
 
 WriteResult writeRecoveryFile(const AppState& state) {
-    const std::string folder = recoveryFolder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        return {false, error.message()};
+    const std::vector<uint8_t> bytes = encodeEventFile(state.database, kCurrentFileVersion);
+    const std::string origin = originText(state.fileOnDisk);
+    std::string why;
+    for (const std::string& folder : recoveryFolders()) {
+        if (std::string problem = preparePrivateFolder(folder); !problem.empty()) {
+            why += (why.empty() ? "" : "; ") + problem;
+            continue;
+        }
+        const std::string path = recoveryFilePath(state.settings.dataLocation, folder);
+        WriteResult written = writePrivateFile(
+            originPath(path), std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(origin.data()), origin.size()));
+        if (written) {
+            written = writePrivateFile(path, bytes);
+        }
+        if (written) {
+            return written;
+        }
+        why += (why.empty() ? "" : "; ") + ("\"" + path + "\" cannot be written: " + written.error);
     }
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
-    return saveDatabase(recoveryFilePath(state.settings.dataLocation), state.database, kCurrentFileVersion);
+    return {false, why};
 }
 
-BoxDescription describeRecoveryOffer(const std::string& databasePath, const std::string& recoveryPath) {
-    return {"Kestal was ended while \"" + databasePath +
-                "\" had unsaved changes; they were kept in a recovery file.\n\nOpen the recovered events "
-                "(Yes), or discard them (No)? The event file itself has not been changed.",
+BoxDescription describeRecoveryOffer(const std::string& databasePath, const std::string& recoveryPath,
+                                     bool databaseChanged) {
+    const std::string kept =
+        "Kestal was ended while \"" + databasePath + "\" had unsaved changes; they were kept in a recovery file.\n\n";
+    return {databaseChanged
+                ? kept +
+                      "Another program has changed the event file since then. Open the recovered events as unsaved "
+                      "changes (Yes): the event file keeps that program's change until you save, and the first "
+                      "save asks before it replaces it. Or discard the recovered events (No)?"
+                : kept +
+                      "Open the recovered events (Yes), or discard them (No)? The event file itself has not been "
+                      "changed.",
             std::string(kFixedBoxCaption),
             {MessageIcon::Question, MessageButtons::YesNo, 1, false, 0},
             0,
@@ -61,13 +159,14 @@ BoxDescription describeRecoveryOffer(const std::string& databasePath, const std:
 }
 
 bool offerRecovery(AppState& state, MessageDisplay& user) {
-    const std::string path = recoveryFilePath(state.settings.dataLocation);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    const std::string path = findRecoveryFile(state.settings.dataLocation);
+    if (path.empty()) {
         return false;
     }
-    if (user.showBox(describeRecoveryOffer(state.settings.dataLocation, path)) != Answer::Yes) {
-        std::filesystem::remove(path, error);
+    const FileIdentity origin = readOrigin(path);
+    const bool changed = origin != state.loadedFrom;
+    if (user.showBox(describeRecoveryOffer(state.settings.dataLocation, path, changed)) != Answer::Yes) {
+        removeRecoveryFile(path);
         return false;
     }
     auto recovered = std::make_unique<EventDatabase>();
@@ -78,7 +177,10 @@ bool offerRecovery(AppState& state, MessageDisplay& user) {
     }
     state.database = *recovered;
     state.unsavedChanges = true;
-    std::filesystem::remove(path, error);
+    if (changed) {
+        state.fileOnDisk = origin;
+    }
+    removeRecoveryFile(path);
     return true;
 }
 

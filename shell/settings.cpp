@@ -117,12 +117,13 @@ SettingsResult readSettings(AppState& state, const Profile& profile, const Natio
     result.lock = FileLock::forDatabase(location, kDatabaseLockWait);
     if (result.lock.busy()) {
         result.busy = true;
-        reporter.error(fileBusyText(location));
+        reporter.error(result.lock.busyText(location));
     }
     const LoadDetails load = loadEventFileDetailed(location, state.database, reporter);
     result.loadResult = load.result;
     result.readWhole = load.whole();
     state.fileOnDisk = load.identity;
+    state.loadedFrom = load.identity;
     state.partialLoad = !load.whole();
     state.loadProblem = load.whole() ? std::string() : loadProblemText(location, load);
     return result;

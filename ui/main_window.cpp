@@ -11,6 +11,7 @@
 #include "core/text_field.h"
 #include "reminders/occurrence_engine.h"
 #include "scheduler/launcher.h"
+#include "shell/program_files.h"
 #include "shell/recovery.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -47,7 +48,8 @@ MainWindow::MainWindow(AppState& state, Profile& profile, const MessageCatalogue
       m_catalogue(catalogue),
       m_user(user),
       m_commands(state, user, *this, catalogue, makeFileServices(profile)),
-      m_icalendar(state, user, *this, [] { return SystemClock().today(); }),
+      m_icalendar(
+          state, user, *this, [] { return SystemClock().today(); }, programHelperFile(kICalendarHelperName)),
       m_dialogCommands(m_frame, state, user, catalogue, profile) {
     prepareWindow(m_frame, 3000, "Frame",
                   [this](WindowObject& self, const Message& message) { return procedure(self, message); });
@@ -466,16 +468,23 @@ bool MainWindow::keepForRecovery() {
     }
     const WriteResult written = writeRecoveryFile(m_state);
     if (!written) {
-        std::cerr << "kestal: cannot write the recovery file " << recoveryFilePath(m_state.settings.dataLocation)
-                  << ": " << written.error << '\n';
+        m_recoveryProblem = written.error;
+        std::cerr << "kestal: cannot keep the unsaved changes in a recovery file: " << written.error << '\n';
     }
     return written.ok;
 }
 
 // SIGTERM, SIGHUP or SIGINT: the window ends at once, keeping unsaved changes in the recovery
-// file; the database itself is left as it is.
+// file; the database itself is left as it is. Changes that no recovery file can keep would be
+// lost: the window then stays and says so, for the user to save them.
 void MainWindow::onEndSignal(int signal) {
-    keepForRecovery();
+    if (!keepForRecovery()) {
+        m_user.showBox(
+            describeError("Kestal was asked to end, but your unsaved changes cannot be kept in a "
+                          "recovery file (" +
+                          m_recoveryProblem + "). The window stays open: save your changes."));
+        return;
+    }
     m_exiting = true;
     m_state.exitCode = 128 + signal;
     endAtOnce(m_state.exitCode);

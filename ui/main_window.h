@@ -93,6 +93,7 @@ private:
     FileCommandUser& m_user;
     FileCommands m_commands;
     ICalendarCommands m_icalendar;
+    std::string m_recoveryProblem;  // why the last recovery file could not be written
     WindowObject m_frame;
     DialogCommands m_dialogCommands;
     MainLayout m_layout;

@@ -77,6 +77,10 @@ Answer WindowUser::showReport(const BoxDescription& box, std::string_view report
     return Answer(showMessageBox(liveOwner(), box.text, box.caption, style, box.id, box.detail, report));
 }
 
+bool WindowUser::waitWithCancel(std::string_view what, const std::function<bool()>& finished) {
+    return waitWithCancelBox(liveOwner(), what, kFixedBoxCaption, finished);
+}
+
 std::optional<std::string> WindowUser::chooseOpenFile(const FileDialogRequest& request) {
     return runFileDialog(liveOwner(), textOf(request));
 }

@@ -17,6 +17,7 @@ public:
     std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) override;
     std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) override;
     Answer showReport(const BoxDescription& box, std::string_view report) override;
+    bool waitWithCancel(std::string_view what, const std::function<bool()>& finished) override;
 
 private:
     const WindowObject* liveOwner() const;

@@ -2,13 +2,16 @@
 #include "uilayer/message_box.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <vector>
 
 #include "uilayer/help.h"
@@ -133,6 +136,35 @@ int showMessageBox(const WindowObject* owner, std::string_view text, std::string
         }
     }
     return specs.size() == 1 ? specs.front().answer : kAnswerCancel;
+}
+
+bool waitWithCancelBox(const WindowObject* owner, std::string_view text, std::string_view caption,
+                       const std::function<bool()>& finished) {
+    // A short import ends before the box would show: no box flickers up for it.
+    constexpr int kShowAfterMs = 400;
+    QProgressDialog box(QString::fromUtf8(text.data(), qsizetype(text.size())), QObject::tr("Cancel"), 0, 0,
+                        ownerWidget(owner));
+    box.setWindowTitle(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setAutoReset(false);
+    box.setAutoClose(false);
+    box.setMinimumDuration(kShowAfterMs);
+    box.setValue(0);  // starts the box's own count towards showing itself
+    QTimer::singleShot(kShowAfterMs, &box, [&box] { box.show(); });
+    bool done = false;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (finished()) {
+            done = true;
+            loop.quit();
+        }
+    });
+    QObject::connect(&box, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    poll.start(0);
+    loop.exec();
+    poll.stop();
+    return done;
 }
 
 std::optional<std::string> runFileDialog(const WindowObject* owner, const FileDialogText& request) {

@@ -1,6 +1,7 @@
 // Message boxes and the file dialog, shown modally over an owner window.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,13 @@ struct FileDialogText {
     std::vector<std::string> filters = {};
     std::string defaultExtension = {};  // added to a chosen name that has no extension
 };
+
+// A box that says `text` is under way, with a Cancel button, modal to the application, shown
+// only when the wait outlasts a moment. The window keeps drawing while `finished` (called again
+// and again, each call waiting a few milliseconds) returns false; false when Cancel was
+// pressed (or the box closed) first.
+bool waitWithCancelBox(const WindowObject* owner, std::string_view text, std::string_view caption,
+                       const std::function<bool()>& finished);
 
 // The file dialog, centred on the screen; the chosen path, or nothing when cancelled. The
 // name need not exist: the caller decides what a missing file means.

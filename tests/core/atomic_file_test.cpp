@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,6 +115,50 @@ TEST(AtomicFile, ALaterSaveRemovesOnlyItsOwnStaleTemporaryFiles) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{".t.CAL.kestal-Zz9yY8", ".t.CAL.kestal-aB3dE9x", ".u.CAL.kestal-aB3dE9",
                                               "t.CAL", "t.CAL.aB3dE9"}));
+}
+
+// A folder that anyone may write lets anyone rename over any file in it, so the kernel alone
+// does not keep a file the user may not write. Run as the user "nobody" (uid 65534) when the
+// test runs as root, else as the user running it.
+TEST(AtomicFile, NeverReplacesAFileTheUserMayNotWriteWhateverTheFolderAllows) {
+    const bool root = ::geteuid() == 0;
+    const uid_t user = root ? 65534 : ::geteuid();
+    struct Case {
+        std::string_view name;
+        uid_t owner;
+        mode_t mode;
+        bool onlyAsRoot;  // a file of another user's: root alone can make one
+    } cases[] = {
+        {"the user's own, read-only (0444)", user, 0444, false},
+        {"another user's (0644)", 0, 0644, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        if (c.onlyAsRoot && !root) {
+            continue;  // see the table
+        }
+        TempDir dir;
+        ::chmod(dir.path().c_str(), 0777);
+        const std::string file = dir.file("kept.TXT");
+        test::writeBytes(file, {'o', 'l', 'd'});
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        if (root) {
+            ASSERT_EQ(::chown(file.c_str(), c.owner, c.owner), 0);
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+                ::_exit(2);
+            }
+            const std::vector<uint8_t> bytes{'n', 'e', 'w'};
+            const WriteResult result = writeFileAtomically(file, bytes);
+            ::_exit(!result.ok && result.error.starts_with("You may not write it") ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(test::readBytes(file), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    }
 }
 
 }  // namespace

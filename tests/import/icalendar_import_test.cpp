@@ -316,6 +316,80 @@ TEST(ICalendarFiles, BrokenOrEnormousFilesAreRefusedAsAWhole) {
               "The file is too large to import");
 }
 
+// A calendar of one time zone, whose one observance repeats by `rule`, and one event at 10:00 on
+// 9 March 2027 in that zone.
+std::string zonedCalendar(std::string_view rule) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTIMEZONE\r\nTZID:Test\r\n"
+           "BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nRRULE:" +
+           std::string(rule) +
+           "\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+           "BEGIN:VEVENT\r\nDTSTART;TZID=Test:20270309T100000\r\nSUMMARY:Zoned\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+// Components nested `depth` deep inside the calendar (the calendar itself is one more).
+std::string nestedCalendar(int depth) {
+    std::string text = "BEGIN:VCALENDAR\r\n";
+    for (int i = 0; i < depth; ++i) {
+        text += "BEGIN:X-PART\r\n";
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += "END:X-PART\r\n";
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
+std::string repeatedCalendar(std::string_view component, int count) {
+    std::string text = "BEGIN:VCALENDAR\r\n";
+    for (int i = 0; i < count; ++i) {
+        text += "BEGIN:" + std::string(component) + "\r\nTZID:Z" + std::to_string(i) +
+                "\r\nEND:" + std::string(component) + "\r\n";
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
+TEST(ICalendarFiles, TextsThatWouldOverwhelmTheParserAreRefusedUnparsed) {
+    std::string folded = "DTSTART;VALUE=DATE:20270309\nSUMMARY:";
+    for (int i = 0; i < 300 * 1024 / 64; ++i) {
+        folded += std::string(64, 'x') + "\n ";
+    }
+    struct Case {
+        std::string_view name;
+        std::string text;
+        std::string_view error;  // the start of the message
+    } cases[] = {
+        // Each of these crashed the parser, or took it minutes or without end.
+        {"nested 300,000 deep", nestedCalendar(300000), "The file's components nest more than 16 deep (line 17)"},
+        {"nested 16 deep", nestedCalendar(16), "The file's components nest more than 16 deep"},
+        {"a zone that changes every second", zonedCalendar("FREQ=SECONDLY"), "The file's time zones change more"},
+        {"a zone that changes every hour", zonedCalendar("FREQ=HOURLY;INTERVAL=1"),
+         "The file's time zones change more"},
+        {"a yearly zone multiplied by its BY lists",
+         zonedCalendar("FREQ=YEARLY;BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12;BYMONTHDAY=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,"
+                       "16,17,18,19,20,21,22,23,24,25,26,27,28;BYHOUR=1,2,3"),
+         "The file's time zones change more"},
+        {"a 300 KB line", calendarOf("DTSTART;VALUE=DATE:20270309\nSUMMARY:" + std::string(300 * 1024, 'x')),
+         "Line 6 of the file is 307208 bytes long; at most 262144"},
+        {"a 300 KB line folded into short ones", calendarOf(folded), "Line 6 of the file is"},
+        {"100,001 components", repeatedCalendar("X-PART", 100000), "The file holds 100001 components; at most 100000"},
+        {"1,001 time zones", repeatedCalendar("VTIMEZONE", 1001), "The file holds 1001 time zones; at most 1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ICalendarImport calendar = readICalendar(c.text, ImportOptions{kToday});
+        EXPECT_EQ(calendar.error.substr(0, c.error.size()), c.error);
+        EXPECT_TRUE(calendar.events.empty());
+    }
+    // Up to the bounds a calendar is read: zones of yearly and daily rules, or a fast rule that
+    // COUNT ends, expand as far as the event's year.
+    for (const std::string_view rule : {"FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU", "FREQ=DAILY", "FREQ=SECONDLY;COUNT=50"}) {
+        SCOPED_TRACE(rule);
+        const ICalendarImport calendar = readICalendar(zonedCalendar(rule), ImportOptions{kToday});
+        EXPECT_EQ(calendar.error, "");
+        EXPECT_EQ(calendar.events.size(), 1u);
+    }
+    EXPECT_EQ(readICalendar(nestedCalendar(15), ImportOptions{kToday}).error, "");
+}
+
 TEST(ICalendarFiles, AppendingStopsAtTheLastSlotAndSaysWhatFoundNoRoom) {
     std::string text = "BEGIN:VCALENDAR\r\n";
     for (const char* name : {"one", "two", "three"}) {

@@ -2,15 +2,21 @@
 // terminal (a pseudo-terminal the test types into) or without one, starting real programs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/event_file.h"
@@ -253,6 +259,92 @@ TEST_F(BootCommand, RemovedEventsTheSavedEventsFileCannotTakeGoToStandardErrorWi
     auto after = std::make_unique<EventDatabase>();
     SilentReporter quiet;
     EXPECT_EQ(loadEventFile(m_file, *after, quiet), 0);
+}
+
+// A file system of 64 KB of the test's own at `folder`, in a mount namespace of the test
+// process's own (which the kestal-cli it starts shares), so nothing outside sees it. Only root
+// may mount: the reason it cannot is returned, else an empty text.
+std::string mountSmallDisk(const std::string& folder) {
+    if (::geteuid() != 0) {
+        return "a full disk is made as a small tmpfs, which only root can mount";
+    }
+    std::filesystem::create_directories(folder);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    }
+    return {};
+}
+
+// Fills the file system that holds the folder to its last byte.
+void fillDisk(const std::string& folder) {
+    const int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::vector<char> block(4096, 'f');
+    for (size_t size = block.size(); size > 0;) {
+        if (::write(fd, block.data(), size) <= 0) {
+            size /= 2;
+        }
+    }
+    ::close(fd);
+}
+
+TEST_F(BootCommand, AFullDiskLeavesTheSavedEventsFileWholeLinesAndTheProfileFullStartsNothing) {
+    const std::string disk = m_dir.file("disk");
+    if (const std::string why = mountSmallDisk(disk); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    // The saved-events file on the full disk, its last page with room for 10 bytes: the next
+    // line, longer, fits only in part.
+    std::string lines;
+    while (lines.size() + 100 <= 4096 - 10) {
+        lines += std::string(99, 'a') + "\n";
+    }
+    lines += std::string(4096 - 10 - lines.size() - 1, 'b') + "\n";
+    const std::string saved = disk + "/saved.txt";
+    test::writeBytes(saved, std::vector<uint8_t>(lines.begin(), lines.end()));
+    auto database = std::make_unique<EventDatabase>();
+    setNewDatabaseInfo(database->info);
+    database->events.slots[0] = test::EventBuilder().date(1, 3, 1997).text("one");
+    database->events.eventCount = 1;
+    ASSERT_TRUE(saveDatabase(m_file, *database, kCurrentFileVersion));
+    {
+        Profile profile(profilePath());
+        ASSERT_TRUE(profile.writeString(kProfileApplication, kSaveRemovedDataKey, "1"));
+        ASSERT_TRUE(profile.writeString(kProfileApplication, kSaveFileKey, saved));
+    }
+    fillDisk(disk);
+    const CliRun expire = runCli(m_dir, {"expire", m_file, "--date", "2030-01-01"});
+    EXPECT_EQ(expire.status, 6) << expire.err;
+    EXPECT_EQ(fileText(saved), lines);
+
+    // The profile on the full disk: LastBoot cannot be written, so the boot check starts no
+    // program (a second boot start of the day would start it again) and ends with status 4.
+    std::filesystem::remove(disk + "/filler");
+    std::filesystem::remove(saved);
+    ::setenv("XDG_CONFIG_HOME", (disk + "/config").c_str(), 1);
+    SetUp();  // the database of the due programs again, the profile now on the small disk
+    const Date yesterday = dateFromDayNumber(dayNumber(SystemClock().today()) - 1);
+    {
+        Profile profile(disk + "/config/kestal/kestal.ini");
+        ASSERT_TRUE(profile.writeString(kProfileApplication, kLastBootKey, formatLastBoot(yesterday)));
+    }
+    ::setenv("XDG_CONFIG_HOME", (disk + "/config").c_str(), 1);
+    // The lock files exist already, as after any earlier start: they take no room.
+    ASSERT_EQ(runCli(m_dir, {"boot", m_file, "--no"}).status, 0);
+    {
+        Profile profile(disk + "/config/kestal/kestal.ini");
+        ASSERT_TRUE(profile.writeString(kProfileApplication, kLastBootKey, formatLastBoot(yesterday)));
+    }
+    std::filesystem::remove_all(m_records);
+    std::filesystem::create_directory(m_records);
+    fillDisk(disk);
+    const CliRun boot = runCli(m_dir, {"boot", m_file, "--yes"});
+    EXPECT_EQ(boot.status, 4) << boot.err;
+    EXPECT_NE(boot.err.find("Error Writing to OS2.INI"), std::string::npos) << boot.err;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // a start, were there one
+    EXPECT_TRUE(std::filesystem::is_empty(m_records));
+    ::umount2(disk.c_str(), MNT_DETACH);
 }
 
 }  // namespace

@@ -214,9 +214,12 @@ TEST_F(BootStart, OnceADayRule) {
                   c.writeReported ? 1 : 0);
         EXPECT_EQ(lastBoot(), c.after);
         // A check adds 1 to every count; the missing program's failed start leaves its own as it was.
+        // A check whose LastBoot could not be written starts and counts nothing: the next boot
+        // start of the day would start the programs again.
+        EXPECT_EQ(result.lastBootFailed, c.writeReported);
         const std::vector<int16_t> after = savedCounts();
         ASSERT_EQ(after.size(), 3u);
-        EXPECT_EQ(after[2], c.checkRan ? before[2] + 1 : before[2]);
+        EXPECT_EQ(after[2], c.checkRan && !c.writeReported ? before[2] + 1 : before[2]);
         // The expiry save runs on every boot start with a database, the check or not.
         EXPECT_EQ(savedEventCount(), 1);
         if (c.lockBroken) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -186,6 +187,89 @@ TEST_F(ConcurrentProcesses, AHeldLockIsWaitedForOrEndsWithItsOwnStatus) {
         EXPECT_NE(fileText(m_dir.file("busy" + std::to_string(i) + ".err")).find(m_file), std::string::npos);
     }
     EXPECT_EQ(test::readBytes(m_file), unsorted);
+}
+
+// What can be found at a lock path in place of a lock file of the user's own. None of them may
+// be gone on without: two processes would then both change the file.
+struct PlantedLock {
+    std::string_view name;
+    void (*plant)(const std::string& lockPath, const TempDir& dir);
+    bool needsRoot;     // another user's file: root alone can make one here
+    bool needsNonRoot;  // a file the user cannot open: root opens any file
+};
+
+const PlantedLock kPlantedLocks[] = {
+    {"folder", [](const std::string& p, const TempDir&) { std::filesystem::create_directory(p); }, false, false},
+    {"FIFO", [](const std::string& p, const TempDir&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false, false},
+    {"dangling link",
+     [](const std::string& p, const TempDir& d) { std::filesystem::create_symlink(d.file("gone"), p); }, false, false},
+    {"link to another file",
+     [](const std::string& p, const TempDir& d) {
+         test::writeBytes(d.file("other"), {});
+         std::filesystem::create_symlink(d.file("other"), p);
+     },
+     false, false},
+    {"another user's file",
+     [](const std::string& p, const TempDir&) {
+         test::writeBytes(p, {});
+         ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+     },
+     true, false},
+    {"unreadable file",
+     [](const std::string& p, const TempDir&) {
+         test::writeBytes(p, {});
+         ASSERT_EQ(::chmod(p.c_str(), 0), 0);
+     },
+     false, true},
+};
+
+bool plantable(const PlantedLock& planted) {
+    return !(planted.needsRoot && ::geteuid() != 0) && !(planted.needsNonRoot && ::geteuid() == 0);
+}
+
+void removePlanted(const std::string& lockPath) {
+    std::error_code ignored;
+    std::filesystem::remove_all(lockPath, ignored);
+}
+
+TEST_F(ConcurrentProcesses, APlantedLockPathRefusesTheCommandsAndChangesNothing) {
+    const std::string databaseLock = databaseLockPath(m_file);
+    const std::string bootLock = m_dir.file("config/kestal/kestal.ini.boot.lock");
+    std::filesystem::create_directories(m_dir.file("config/kestal"));
+    for (const PlantedLock& planted : kPlantedLocks) {
+        SCOPED_TRACE(std::string(planted.name));
+        if (!plantable(planted)) {
+            continue;  // see the table
+        }
+        // Sort and expire at once, each refused: neither change is made, so none is lost.
+        writeUnsorted();
+        const std::vector<uint8_t> unsorted = test::readBytes(m_file);
+        planted.plant(databaseLock, m_dir);
+        const pid_t sort = startCli(m_dir, "sort", {"sort", m_file});
+        const pid_t expire = startCli(m_dir, "expire", {"expire", m_file, "--date", "2030-01-01"});
+        EXPECT_EQ(exitStatus(sort), 5);
+        EXPECT_EQ(exitStatus(expire), 5);
+        EXPECT_NE(fileText(m_dir.file("sort.err")).find(databaseLock), std::string::npos)
+            << fileText(m_dir.file("sort.err"));
+        EXPECT_EQ(test::readBytes(m_file), unsorted);
+        removePlanted(databaseLock);
+
+        // The boot check's lock: a forced check says why and neither starts nor counts anything.
+        std::filesystem::remove_all(m_records);
+        std::filesystem::create_directory(m_records);
+        writeWithProgram(1);
+        const int16_t before = checkCount();
+        planted.plant(bootLock, m_dir);
+        EXPECT_EQ(exitStatus(startCli(m_dir, "boot", {"boot", m_file, "--force", "--no"})), 5);
+        EXPECT_NE(fileText(m_dir.file("boot.err")).find(bootLock), std::string::npos)
+            << fileText(m_dir.file("boot.err"));
+        // Nor does the first check of a new day, which would otherwise run once in each process.
+        setLastBoot(dateFromDayNumber(dayNumber(SystemClock().today()) - 1));
+        EXPECT_EQ(exitStatus(startCli(m_dir, "newday", {"boot", m_file, "--no"})), 5);
+        EXPECT_EQ(checkCount(), before);
+        EXPECT_EQ(recordsWritten(), 0u);
+        removePlanted(bootLock);
+    }
 }
 
 TEST_F(ConcurrentProcesses, TwoBootStartsOfANewDayRunTheCheckOnce) {

@@ -320,19 +320,33 @@ TEST(FileCommands, ASaveOverAFileChangedOnDiskOrLoadedInPartAsksFirst) {
         std::string_view name;
         bool changedOnDisk;  // another program wrote the file after it was opened
         bool damaged;        // the file opened did not load whole
-        bool saveAs;         // Save As to another file instead of Save
+        const char* saveAs;  // the name Save As writes to instead of Save ("link.CAL" leads to A.CAL)
         std::deque<Answer> answers;
         size_t questions;
         bool written;
     };
     const Case cases[] = {
-        {"unchanged: no question", false, false, false, {}, 0, true},
-        {"changed, Cancel: nothing written", true, false, false, {Answer::Cancel}, 1, false},
-        {"changed, OK: overwritten", true, false, false, {Answer::Ok}, 1, true},
-        {"changed, Save As to another file: no question", true, false, true, {}, 0, true},
-        {"loaded in part, No: nothing written", false, true, false, {Answer::No}, 1, false},
-        {"loaded in part, Yes: written", false, true, false, {Answer::Yes}, 1, true},
-        {"loaded in part, Save As to another file: no question", false, true, true, {}, 0, true},
+        {"unchanged: no question", false, false, nullptr, {}, 0, true},
+        {"changed, Cancel: nothing written", true, false, nullptr, {Answer::Cancel}, 1, false},
+        {"changed, OK: overwritten", true, false, nullptr, {Answer::Ok}, 1, true},
+        {"changed, Save As to another file: no question", true, false, "B.CAL", {}, 0, true},
+        {"changed, Save As through a link to it, Cancel: nothing written",
+         true,
+         false,
+         "link.CAL",
+         {Answer::Cancel},
+         1,
+         false},
+        {"loaded in part, No: nothing written", false, true, nullptr, {Answer::No}, 1, false},
+        {"loaded in part, Yes: written", false, true, nullptr, {Answer::Yes}, 1, true},
+        {"loaded in part, Save As to another file: no question", false, true, "B.CAL", {}, 0, true},
+        {"loaded in part, Save As through a link to it, No: nothing written",
+         false,
+         true,
+         "link.CAL",
+         {Answer::No},
+         1,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,8 +369,9 @@ TEST(FileCommands, ASaveOverAFileChangedOnDiskOrLoadedInPartAsksFirst) {
         h.state->unsavedChanges = true;
         h.user.answers = c.answers;
         if (c.saveAs) {
-            h.user.saveChoices = {h.dir.file("B.CAL")};
-            EXPECT_TRUE(h.commands.saveAs());
+            std::filesystem::create_symlink(h.dir.file("A.CAL"), h.dir.file("link.CAL"));
+            h.user.saveChoices = {h.dir.file(c.saveAs)};
+            EXPECT_EQ(h.commands.saveAs(), c.written);
         } else {
             EXPECT_EQ(h.commands.saveFromMenu(), c.written);
         }
@@ -365,7 +380,7 @@ TEST(FileCommands, ASaveOverAFileChangedOnDiskOrLoadedInPartAsksFirst) {
             EXPECT_EQ(h.user.boxes[0].style.defaultButton, 2);  // Cancel or No
         }
         const bool original = test::readBytes(h.dir.file("A.CAL")) == before;
-        EXPECT_EQ(original, !c.written || c.saveAs);
+        EXPECT_EQ(original, !c.written || c.saveAs != nullptr);
         EXPECT_EQ(h.state->unsavedChanges, !c.written);
         if (c.written) {
             // Saved once, the file is this process's own again: the next save asks nothing.
@@ -519,6 +534,26 @@ TEST(FileCommands, ExportsWriteTheChosenFileAndLeaveTheDatabaseAsItWas) {
         EXPECT_TRUE(h.profileWrites.empty());
         EXPECT_TRUE(h.state->unsavedChanges);
         EXPECT_EQ(h.state->database.programs.programCount, 2);
+    }
+}
+
+TEST(FileCommands, NoExportReplacesTheOpenDatabaseWhateverTheName) {
+    for (const bool duvo : {true, false}) {
+        for (const char* name : {"A.CAL", "link.CAL", "./A.CAL"}) {
+            SCOPED_TRACE(std::string(duvo ? "DUVO to " : "comma-delimited to ") + name);
+            Harness h;
+            h.writeFile("A.CAL", 4, 1);
+            std::filesystem::create_symlink(h.dir.file("A.CAL"), h.dir.file("link.CAL"));
+            h.user.openChoices = {h.dir.file("A.CAL")};
+            ASSERT_TRUE(h.commands.openFromMenu());
+            const std::vector<uint8_t> before = test::readBytes(h.dir.file("A.CAL"));
+            h.user.saveChoices = {h.dir.file(name)};
+            EXPECT_FALSE(duvo ? h.commands.exportDuvo() : h.commands.exportCommaDelimited());
+            ASSERT_EQ(h.user.boxes.size(), 1u);
+            EXPECT_NE(h.user.boxes[0].text.find("it is the open event database"), std::string::npos);
+            EXPECT_TRUE(h.commaExports.empty());
+            EXPECT_EQ(test::readBytes(h.dir.file("A.CAL")), before);
+        }
     }
 }
 

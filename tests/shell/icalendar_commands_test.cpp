@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +24,10 @@ namespace {
 constexpr Date kToday{22, 12, 2026};
 
 struct Harness {
-    Harness() : commands(*state, user, view, [] { return kToday; }) {
+    explicit Harness(std::string helper = KESTAL_ICALENDAR_HELPER,
+                     std::chrono::milliseconds timeLimit = kImportTimeLimit)
+        : commands(
+              *state, user, view, [] { return kToday; }, std::move(helper), timeLimit) {
         makeSampleDatabase(state->database, 3, kToday);
         state->dateFormat = DateFormat{0, '-'};  // day first
     }
@@ -63,6 +70,20 @@ TEST(ICalendarCommands, ExportWritesTheCalendarAndChangesNothingElse) {
     EXPECT_EQ(h.user.boxes[0].text.substr(0, 17), "Cannot export to ");
 }
 
+TEST(ICalendarCommands, TheExportNeverReplacesTheOpenDatabase) {
+    Harness h;
+    ASSERT_TRUE(saveDatabase(h.dir.file("A.CAL"), h.state->database, kCurrentFileVersion));
+    h.state->settings.dataLocation = h.dir.file("A.CAL");
+    h.state->fileOnDisk = fileIdentity(h.dir.file("A.CAL"));
+    std::filesystem::create_symlink(h.dir.file("A.CAL"), h.dir.file("link.ics"));
+    const std::vector<uint8_t> before = test::readBytes(h.dir.file("A.CAL"));
+    h.user.saveChoices.push_back(h.dir.file("link.ics"));
+    EXPECT_FALSE(h.commands.exportCalendar());
+    ASSERT_EQ(h.user.boxes.size(), 1u);
+    EXPECT_NE(h.user.boxes[0].text.find("it is the open event database"), std::string::npos);
+    EXPECT_EQ(test::readBytes(h.dir.file("A.CAL")), before);
+}
+
 TEST(ICalendarCommands, ImportAppendsRefillsTheListAndReportsWhatWasSkipped) {
     Harness h;
     h.user.openChoices.push_back(h.write("in.ics", kTwoEvents));
@@ -103,6 +124,68 @@ TEST(ICalendarCommands, ABrokenFileOrACancelChangesNothing) {
             EXPECT_EQ(h.user.boxes[0].style.icon, MessageIcon::Error);
         }
     }
+}
+
+// A stand-in helper program: a shell script that does what the real one must never make the
+// window do.
+std::string scriptHelper(const test::TempDir& dir, std::string_view name, std::string_view body) {
+    const std::string path = dir.file(std::string(name) + ".sh");
+    const std::string text = "#!/bin/sh\n" + std::string(body) + "\n";
+    test::writeBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+    ::chmod(path.c_str(), 0700);
+    return path;
+}
+
+TEST(ICalendarCommands, AHelperThatFailsCrashesOrHangsRefusesTheImportAndKeepsTheChanges) {
+    const test::TempDir helpers;
+    std::string deep = "BEGIN:VCALENDAR\r\n";
+    for (int i = 0; i < 300000; ++i) {
+        deep += "BEGIN:X-A\r\n";
+    }
+    for (int i = 0; i < 300000; ++i) {
+        deep += "END:X-A\r\n";
+    }
+    deep += "END:VCALENDAR\r\n";
+    struct Case {
+        std::string_view name;
+        std::string helper;
+        std::chrono::milliseconds timeLimit;
+        std::string calendar;
+        std::string box;  // a part of the box's text
+    } cases[] = {
+        {"the real helper and a file nested 300,000 deep", KESTAL_ICALENDAR_HELPER, kImportTimeLimit, deep,
+         "The file's components nest more than 16 deep"},
+        {"a helper that crashes", scriptHelper(helpers, "crash", "kill -SEGV $$"), kImportTimeLimit, kTwoEvents,
+         "the iCalendar helper program was ended by signal 11 (Segmentation fault)"},
+        {"a helper that never ends", scriptHelper(helpers, "hang", "exec sleep 60"), std::chrono::milliseconds(300),
+         kTwoEvents, "the iCalendar helper program took longer than 0.3 seconds to read it, and was stopped"},
+        {"a helper that says something else", scriptHelper(helpers, "other", "echo no; echo broken >&2"),
+         kImportTimeLimit, kTwoEvents, "the iCalendar helper program ended with status 0: broken"},
+        {"no helper", helpers.file("missing"), kImportTimeLimit, kTwoEvents,
+         "the iCalendar helper program \"" + helpers.file("missing") + "\" cannot be started"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h(c.helper, c.timeLimit);
+        h.state->unsavedChanges = true;  // an edit not yet saved
+        h.user.openChoices.push_back(h.write("in.ics", c.calendar));
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(h.commands.importCalendar());
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        EXPECT_EQ(h.state->database.events.eventCount, 3);
+        EXPECT_TRUE(h.state->unsavedChanges);
+        EXPECT_TRUE(h.view.log.empty());
+        ASSERT_EQ(h.user.boxes.size(), 1u);
+        EXPECT_NE(h.user.boxes[0].text.find(c.box), std::string::npos) << h.user.boxes[0].text;
+    }
+    // Cancel while the helper reads: the helper is stopped, and nothing is said or changed.
+    Harness h(scriptHelper(helpers, "slow", "exec sleep 60"));
+    h.user.cancelWaits = true;
+    h.user.openChoices.push_back(h.write("in.ics", kTwoEvents));
+    EXPECT_FALSE(h.commands.importCalendar());
+    EXPECT_EQ(h.user.waits, std::vector<std::string>{"Importing \"" + h.dir.file("in.ics") + "\"..."});
+    EXPECT_TRUE(h.user.boxes.empty());
+    EXPECT_EQ(h.state->database.events.eventCount, 3);
 }
 
 }  // namespace

@@ -41,6 +41,17 @@ public:
         return showBox(box);
     }
 
+    // Waits as the window would, or presses Cancel after the first wait when cancelWaits is set.
+    bool waitWithCancel(std::string_view what, const std::function<bool()>& finished) override {
+        waits.emplace_back(what);
+        while (!finished()) {
+            if (cancelWaits) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Answers and choices in the order they are asked for; an empty script cancels.
     std::deque<Answer> answers;
     std::deque<std::optional<std::string>> openChoices;
@@ -51,6 +62,8 @@ public:
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;
     std::vector<int16_t> exportModeSeen;
+    bool cancelWaits = false;
+    std::vector<std::string> waits;  // what each wait said was under way
 
 private:
     static std::optional<std::string> next(std::deque<std::optional<std::string>>& choices) {

@@ -41,6 +41,18 @@ protected:
             static_cast<QDialog*>(d)->accept();  // as the Import button does
         });
     }
+    // The import of the calendar text, over an unsaved edit: refused for the reason, the window
+    // alive, its list and its unsaved edit as they were.
+    void expectRefusedKeepingChanges(const std::string& name, const std::string& text, std::string_view reason) {
+        openWindow();
+        state.unsavedChanges = true;
+        test::writeBytes(dir.file(name), std::vector<uint8_t>(text.begin(), text.end()));
+        chooseThenRecordBox(dir.file(name));
+        command(kImportICalendarItem);
+        EXPECT_NE(boxText.find(reason), std::string::npos) << boxText;
+        EXPECT_EQ(list()->count(), 0);
+        EXPECT_TRUE(state.unsavedChanges);
+    }
     QListWidget* list() {
         return qobject_cast<QListWidget*>(ui_detail::widgetOf(control(window->frame(), kEventList, "").window));
     }
@@ -70,6 +82,33 @@ TEST_F(ICalendarMenu, ImportFillsTheListAndShowsTheReport) {
     ASSERT_EQ(list()->count(), 1);
     EXPECT_EQ(list()->item(0)->text().toStdString(), "09-03-2030  Staff party");
     EXPECT_TRUE(state.unsavedChanges);
+}
+
+// A calendar nested 300,000 deep, which overflowed the parser's stack.
+std::string deepCalendar() {
+    std::string deep = "BEGIN:VCALENDAR\r\n";
+    for (int i = 0; i < 300000; ++i) {
+        deep += "BEGIN:X-A\r\n";
+    }
+    for (int i = 0; i < 300000; ++i) {
+        deep += "END:X-A\r\n";
+    }
+    return deep + "END:VCALENDAR\r\n";
+}
+
+// A time zone that changes every second, which the parser expanded without end.
+const std::string kEndlessZone =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTIMEZONE\r\nTZID:Bad\r\nBEGIN:STANDARD\r\n"
+    "DTSTART:19700101T000000\r\nRRULE:FREQ=SECONDLY\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0000\r\n"
+    "END:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\nDTSTART;TZID=Bad:20300101T100000\r\n"
+    "SUMMARY:x\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+
+TEST_F(ICalendarMenu, AFileThatWouldCrashTheParserIsRefusedAndTheWindowKeepsItsChanges) {
+    expectRefusedKeepingChanges("deep.ics", deepCalendar(), "nest more than 16 deep");
+}
+
+TEST_F(ICalendarMenu, AFileThatWouldFreezeTheParserIsRefusedAndTheWindowKeepsItsChanges) {
+    expectRefusedKeepingChanges("endless.ics", kEndlessZone, "time zones change more");
 }
 
 TEST_F(ICalendarMenu, ExportWritesTheFileAndTheDatabaseStaysUnsaved) {

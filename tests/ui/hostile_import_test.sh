@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The real kestal program under a virtual X server with a window manager, importing calendar
+# files that crashed or froze the parser inside the window (one nested 300,000 deep, one time
+# zone that changes every second) over an unsaved deletion: each import is refused with its
+# reason, the window stays up and responsive, and its unsaved deletion still reaches the
+# recovery file at SIGTERM.
+# Usage: hostile_import_test.sh KESTAL KESTAL_CLI OUTPUT_DIR
+set -euo pipefail
+source "$(dirname "$(readlink -f "$0")")/e2e_session.sh"
+demonstration_database "$@"
+events=$("$cli" list "$work/events.CAL" | grep -c .)
+python3 - "$work" <<'PYTHON'
+import sys
+work = sys.argv[1]
+head = b"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n"
+depth = 300000
+open(work + "/deep.ics", "wb").write(head + b"BEGIN:X-A\r\n" * depth + b"END:X-A\r\n" * depth + b"END:VCALENDAR\r\n")
+open(work + "/endless.ics", "wb").write(
+    head + b"BEGIN:VTIMEZONE\r\nTZID:Bad\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+    b"RRULE:FREQ=SECONDLY\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+    b"BEGIN:VEVENT\r\nUID:1\r\nDTSTART;TZID=Bad:20300101T100000\r\nSUMMARY:x\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+PYTHON
+
+cat >"$work/session.sh" <<SESSION
+$session_start
+export XDG_STATE_HOME="$work/state"
+openbox --sm-disable >/dev/null 2>&1 &
+sleep 1
+"$kestal" "$work/events.CAL" &
+pid=\$!
+wid=\$(timeout 20 xdotool search --sync --name "Vortane Kestal 1.05" | head -1)
+[ -n "\$wid" ] || { echo "no window"; kill \$pid; exit 1; }
+xdotool windowactivate "\$wid" 2>/dev/null || true
+sleep 0.5
+# An unsaved deletion of the first event.
+xdotool mousemove --window "\$wid" 120 124 click 1
+sleep 0.3
+xdotool key alt+d
+sleep 0.5
+xdotool key Return
+sleep 0.5
+for file in deep endless; do
+    xdotool key alt+f i
+    timeout 10 xdotool search --sync --name "Import iCalendar" >/dev/null || { echo "no file dialog"; exit 1; }
+    sleep 0.5
+    xdotool type --delay 5 "$work/\$file.ics"
+    xdotool key Return
+    sleep 2
+    import -window root "$out/hostile_import_\$file.png"
+    kill -0 \$pid 2>/dev/null && echo "alive after \$file"
+    xdotool key Return
+    sleep 0.5
+done
+kill -TERM \$pid
+for i in \$(seq 1 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 \$pid 2>/dev/null; then echo "kestal did not end on SIGTERM"; kill -9 \$pid; exit 1; fi
+wait \$pid || echo "status \$?"
+ls "$work/state/kestal" | sed 's/^/kept: /'
+cp "$work/state/kestal/"*.recovery "$work/recovered.CAL"
+SESSION
+result=$(xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" 2>&1) || true
+echo "$result"
+fail() { echo "FAIL: $1"; exit 1; }
+[[ "$result" == *"alive after deep"* ]] || fail "the window did not survive the deeply nested file"
+[[ "$result" == *"alive after endless"* ]] || fail "the window did not survive the endless time zone"
+[[ "$result" == *"status 143"* ]] || fail "SIGTERM did not end kestal with status 143 (a frozen window ignores it)"
+[[ "$result" == *"kept: events.CAL."*".recovery"* ]] || fail "no recovery file was written"
+[ "$("$cli" list "$work/recovered.CAL" | grep -c .)" -eq $((events - 1)) ] || fail "the unsaved deletion was lost"
+cmp -s "$work/before.CAL" "$work/events.CAL" || fail "the event file was changed"
+echo "PASS: screenshots $out/hostile_import_deep.png $out/hostile_import_endless.png"
