@@ -88,9 +88,13 @@ protected:
         return opened;
     }
 
-    // Runs steps in the next "Program Edit" dialog that opens.
+    // Runs steps in the next "Program Edit" dialog that opens, once it is the active window as
+    // a user finds it: keys sent before would go to no widget.
     static void inEditor(const std::function<void(QDialog*)>& steps) {
-        whenModal<QDialog>([steps](QDialog* d) { steps(d); });
+        whenModal<QDialog>([steps](QDialog* d) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            steps(d);
+        });
     }
 
     // The offscreen platform has no window manager to give the scheduler back its activation
