@@ -89,10 +89,16 @@ protected:
     }
 
     // Runs steps in the next "Program Edit" dialog that opens, once it is the active window as
-    // a user finds it: keys sent before would go to no widget.
+    // a user's window manager makes it (the offscreen platform does not always, when another
+    // dialog has just closed): keys sent before would go to the scheduler's buttons.
     static void inEditor(const std::function<void(QDialog*)>& steps) {
         whenModal<QDialog>([steps](QDialog* d) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            QApplication::setActiveWindow(d);
+            if (!QTest::qWaitForWindowActive(d)) {
+                ADD_FAILURE() << "the Program Edit dialog did not become active";
+                d->reject();
+                return;
+            }
             steps(d);
         });
     }
