@@ -44,6 +44,7 @@ constexpr std::string_view kHelp =
     "of a day it shows the events that are due or within their warning days and offers the scheduled\n"
     "programs that are due, saves and ends, without the main window; /BF does so on every start.\n"
     "Where no desktop display can be reached, it shows them on the terminal as kestal-cli boot does.\n"
+    "When the profile names no database, it says so and leaves the day unchecked.\n"
     "\n"
     "Exit status: 0, also when a file did not load (the program says so in a box); 1 when the main\n"
     "window cannot be shown (no display, or the windows module is missing); 2 for a usage error.\n";
@@ -198,7 +199,11 @@ int main(int argc, char** argv) {
         ProcessStarter starter;
         BootUser user(windows, catalogue, clock, starter);
         BoxReporter reporter(user);
-        runBootStart(state, first, isForcedBootOption(*first), clock, services, profile, user, starter, reporter);
+        const BootStartResult result =
+            runBootStart(state, first, isForcedBootOption(*first), clock, services, profile, user, starter, reporter);
+        if (result.noDatabase) {
+            user.showBox(describeNoBootDatabase());
+        }
         return 0;
     }
 

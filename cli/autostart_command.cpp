@@ -1,16 +1,21 @@
 // kestal-cli autostart: the login reminder switched on and off without editing files by hand.
 //
-//   kestal-cli autostart on       writes $XDG_CONFIG_HOME/autostart/kestal.desktop, which the
+//   kestal-cli autostart on [--database FILE]
+//                                 writes $XDG_CONFIG_HOME/autostart/kestal.desktop, which the
 //                                 desktop runs at login: `kestal /B` with the kestal program
-//                                 installed beside this kestal-cli (or found on PATH)
+//                                 installed beside this kestal-cli (or found on PATH). The boot
+//                                 start checks the profile's Data Location: FILE becomes it;
+//                                 without FILE the profile must name one that can be opened
 //   kestal-cli autostart off      removes it; where the system's autostart folder holds a Kestal
 //                                 entry too, writes one that hides it (Hidden=true), as the
 //                                 desktop's autostart rules provide
-//   kestal-cli autostart status   prints "on" with the command the desktop will run, or "off"
+//   kestal-cli autostart status   prints "on" with the command the desktop will run and the
+//                                 database it will check, or "off"
 //
 // The entry is the program's own autostart entry (share/kestal/kestal-autostart.desktop, beside
-// kestal-cli in the build tree) with its Exec line naming the program by its full path. Status 0; 1 when
-// the kestal program cannot be found or the entry cannot be written or removed.
+// kestal-cli in the build tree) with its Exec line naming the program by its full path. Status 0;
+// 1 when there is no database to check, the kestal program cannot be found, or the entry cannot
+// be written or removed.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,6 +28,7 @@
 #include "cli/commands.h"
 #include "core/atomic_file.h"
 #include "shell/profile.h"
+#include "shell/settings.h"
 
 namespace kestal::cli {
 namespace {
@@ -113,7 +119,22 @@ bool writeEntry(Context& context, const fs::path& path, const std::string& text)
     return true;
 }
 
-int switchOn(Context& context) {
+// The database line of "on" and "status": the file the boot start will check, and what is
+// wrong with it.
+void tellDatabase(Context& context) {
+    const std::optional<std::string> named = profileDataLocation(Profile(Profile::defaultPath()));
+    if (!named) {
+        context.out << "database: none, the profile names no Data Location: the login reminder checks nothing; open "
+                       "one in Kestal, or run "
+                    << context.program << " autostart on --database FILE\n";
+    } else if (const auto problem = eventFileUnopenable(*named)) {
+        context.out << "database: " << *named << ", which cannot be opened (" << *problem << ")\n";
+    } else {
+        context.out << "database: " << *named << '\n';
+    }
+}
+
+int switchOn(Context& context, const std::optional<std::string>& database) {
     const std::optional<fs::path> program = findProgram();
     if (!program) {
         context.err << "cannot find the kestal program beside kestal-cli or on PATH\n";
@@ -131,10 +152,11 @@ int switchOn(Context& context) {
                     << '\n';
         return kExitNotFound;
     }
-    if (!writeEntry(context, userEntry(), *text)) {
+    if (!databaseToCheck(context, database) || !writeEntry(context, userEntry(), *text)) {
         return kExitNotFound;
     }
     context.out << "on: " << userEntry().string() << " runs " << *entryValue(*text, "Exec") << " at login\n";
+    tellDatabase(context);
     return kExitOk;
 }
 
@@ -177,6 +199,7 @@ int showStatus(Context& context) {
             break;
         }
         context.out << "on: " << path.string() << " runs " << *exec << " at login\n";
+        tellDatabase(context);
         return kExitOk;
     }
     context.out << "off\n";
@@ -186,12 +209,16 @@ int showStatus(Context& context) {
 }  // namespace
 
 int runAutostart(Context& context, Arguments& args) {
+    const std::optional<std::string> database = args.option("--database");
     const std::optional<std::string> what = args.positional();
     if (!what || args.bad()) {
         return usageError(context, args, "on, off or status is missing");
     }
     if (*what == "on") {
-        return switchOn(context);
+        return switchOn(context, database);
+    }
+    if (database) {
+        return usageError(context, "--database goes with on only");
     }
     if (*what == "off") {
         return switchOff(context);

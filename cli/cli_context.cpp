@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 #include "core/event_file.h"
 #include "core/event_line.h"
@@ -95,6 +96,44 @@ std::optional<std::string> databaseArgument(Context& context, Arguments& args, s
     }
     usageError(context, "no FILE given, and the profile " + profile.path() + " names no Data Location");
     return std::nullopt;
+}
+
+std::optional<std::string> databaseToCheck(Context& context, const std::optional<std::string>& given) {
+    Profile profile(Profile::defaultPath());
+    const std::string howToName = "open one in Kestal, or run " + std::string(context.program) + " " +
+                                  std::string(context.command) + " on --database FILE";
+    if (!given) {
+        const std::optional<std::string> named = profileDataLocation(profile);
+        if (!named) {
+            context.err << context.program << " " << context.command << ": no database to check: the profile "
+                        << profile.path() << " names no Data Location; " << howToName << '\n';
+            return std::nullopt;
+        }
+        if (const auto problem = eventFileUnopenable(*named)) {
+            context.err << context.program << " " << context.command << ": the database the profile names, " << *named
+                        << ", cannot be opened (" << *problem << "); " << howToName << '\n';
+            return std::nullopt;
+        }
+        return named;
+    }
+    if (const auto problem = eventFileUnopenable(*given)) {
+        context.err << context.program << " " << context.command << ": cannot open " << *given << ": " << *problem
+                    << '\n';
+        return std::nullopt;
+    }
+    // The login reminder runs in another folder than this command.
+    std::error_code error;
+    const std::string full = std::filesystem::absolute(*given, error).lexically_normal().string();
+    if (full.size() > kDataLocationLimit) {
+        context.err << context.program << " " << context.command << ": " << kDataLocationTooLong << '\n';
+        return std::nullopt;
+    }
+    if (const WriteResult written = writeDataLocation(profile, full); !written) {
+        context.err << context.program << " " << context.command << ": cannot write the Data Location to "
+                    << profile.path() << ": " << written.error << '\n';
+        return std::nullopt;
+    }
+    return full;
 }
 
 std::optional<Date> parseIsoDate(std::string_view text) {

@@ -88,6 +88,14 @@ int usageError(Context& context, const Arguments& args, std::string_view missing
 // error printed, when FILE is left out and the profile names none.
 std::optional<std::string> databaseArgument(Context& context, Arguments& args, size_t following = 0);
 
+// The database that the login reminder (autostart) and the daily check (reminders) are to
+// check, for their "on": `given`, the FILE of "--database FILE", written in full to the
+// profile's "Data Location"; without it the file the profile names. std::nullopt, with the
+// reason and how to name one on standard error, when the profile names none, when the file
+// cannot be opened, or when the profile cannot be written: the command then ends with
+// kExitNotFound and switches nothing on.
+std::optional<std::string> databaseToCheck(Context& context, const std::optional<std::string>& given);
+
 // "[FILE] NAME": the database (databaseArgument) and the one positional argument after it. A
 // usage error is printed, and std::nullopt returned, when NAME or the database is missing or
 // other arguments are left over; options are to be taken before.

@@ -43,8 +43,15 @@ _kestal_cli() {
             fi
             ;;
         autostart)
-            [ "$cword" -eq $((i + 1)) ] && COMPREPLY=($(compgen -W "on off status" -- "$cur"))
-            return
+            if [ "$cword" -eq $((i + 1)) ]; then
+                COMPREPLY=($(compgen -W "on off status" -- "$cur"))
+                return
+            fi
+            # "on" takes the database to check; a file after --database.
+            [ "${words[i + 1]}" = on ] || return
+            [ "$prev" = --database ] && { _filedir; return; }
+            options+=" --database"
+            [[ $cur == -* ]] || return
             ;;
         datecalc) return ;;
     esac

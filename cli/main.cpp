@@ -52,7 +52,7 @@ constexpr std::array kCommands{
             "A month (this one) with its days marked: * event, # holiday span, ! today.", runCalendar},
     Command{"boot", "boot [FILE] [--force] [--yes|--no]",
             "The once-a-day boot check: today's reminders and the scheduled programs due.", runBoot},
-    Command{"autostart", "autostart on|off|status",
+    Command{"autostart", "autostart on [--database FILE] | off | status",
             "Turns the login reminder (kestal /B at each desktop login) on or off, or shows it.", runAutostart},
 };
 

@@ -135,15 +135,45 @@ private:
 
     bool full() const { return m_list.count >= kMaxWaitingEntries; }
 
-    // Appends an entry for event i; nullptr when the list is full.
+    // Appends an entry for event i, and counts it; nullptr when the list is full (and, for the
+    // asked date, holds no later occurrence to give way).
     WaitingEntry* add(int i, int daysAhead = 0) {
-        if (full()) {
+        ++m_list.found;
+        if (full() && (daysAhead != 0 || !dropLastLater())) {
             return nullptr;
         }
         WaitingEntry& entry = m_list.entries[static_cast<size_t>(m_list.count++)];
         entry.eventIndex = static_cast<int16_t>(i);
         entry.daysAhead = static_cast<int16_t>(daysAhead);
         return &entry;
+    }
+
+    // Takes out the last entry found of a date after the asked one; the entries after it move
+    // up, keeping the order they were found in. False when there is none.
+    bool dropLastLater() {
+        const auto begin = m_list.entries.begin();
+        const auto end = begin + m_list.count;
+        const auto later = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(begin),
+                                        [](const WaitingEntry& e) { return e.daysAhead != 0; });
+        if (later == std::make_reverse_iterator(begin)) {
+            return false;
+        }
+        std::move(later.base(), end, later.base() - 1);
+        // The freed place is as the search found it, for the next entry.
+        *(end - 1) = WaitingEntry{};
+        (end - 1)->eventIndex = kNoEvent;
+        --m_list.count;
+        return true;
+    }
+
+    // Counts the occurrences j, j + step, ... up to last that a full list has no room for, all
+    // of a later date than the asked one; true when there were any.
+    bool countWhenFull(int32_t j, int32_t last, int32_t step) {
+        if (!full() || j <= 0 || j > last) {
+            return false;
+        }
+        m_list.found += (last - j) / step + 1;
+        return true;
     }
 
     // The day number of the 1st of a month (1 to 12); the asked year and the next are looked
@@ -278,7 +308,10 @@ private:
             const int last = reach(e);
             Date date = m_asked;
             int at = 0;
-            for (int j = (weekday - m_askedWeekday + 7) % 7; j <= last && !full(); j += 7) {
+            for (int j = (weekday - m_askedWeekday + 7) % 7; j <= last; j += 7) {
+                if (countWhenFull(j, last, 7)) {
+                    break;
+                }
                 date = dateAfter(date, j - at);
                 at = j;
                 addAhead(i, j, date);
@@ -303,7 +336,10 @@ private:
             }
             Date date = m_asked;
             int32_t at = 0;
-            for (; j <= e.warningDays && !full(); j += interval) {
+            for (; j <= e.warningDays; j += interval) {
+                if (countWhenFull(j, e.warningDays, interval)) {
+                    break;
+                }
                 date = dateAfter(date, static_cast<int>(j - at));
                 at = j;
                 addAhead(i, static_cast<int>(j), date);
@@ -324,7 +360,7 @@ private:
         const int last = reach(e);
         int month = m_asked.month;
         int year = m_asked.year;
-        while (!full() && year <= kLastYear) {
+        while (year <= kLastYear) {
             const int32_t first = firstOfMonth(month, year);
             if (first - m_askedNumber > last) {
                 break;
@@ -365,7 +401,7 @@ private:
             // Every month that has the event's day, from the asked month on.
             int month = m_asked.month;
             int year = m_asked.year;
-            while (!full() && year <= kLastYear) {
+            while (year <= kLastYear) {
                 const int32_t number = numberOf(e.day, month, year);
                 const int32_t j = number - m_askedNumber;
                 if (j > window) {
@@ -389,7 +425,7 @@ private:
         }
         // This year's occurrence and the following ones, as long as they are inside the window;
         // a year without the event's day (29 February of a common year) has none.
-        for (int year = m_asked.year; !full() && year <= kLastYear; ++year) {
+        for (int year = m_asked.year; year <= kLastYear; ++year) {
             const int32_t number = numberOf(e.day, e.month, year);
             const int32_t j = number - m_askedNumber;
             if (j > window) {
@@ -464,6 +500,7 @@ int16_t findWaitingEvents(int dayOnly, const Date& asked, const EventTable& even
         entry.eventIndex = kNoEvent;
     }
     list.count = 0;
+    list.found = 0;
     if (!isCalendarDate(asked)) {
         return 0;
     }

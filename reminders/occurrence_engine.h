@@ -26,8 +26,11 @@ constexpr std::string_view kZeroIntervalError = "Error a reoccuring event was fo
 // dayOnly 0: also every occurrence within an event's warning days after the date, sorted by
 // days ahead; entries that are as far ahead keep the order they were found in.
 //
-// The list is reset first (every entry names no event); an occurrence found when the list
-// holds 500 entries is dropped. A recurring event whose interval is 0 reports
+// The list is reset first (every entry names no event). The list holds 500 entries: the first
+// found, except that an occurrence on the asked date found when the list is full takes the place
+// of the last one found of a later date, so that the day's own are never dropped for later
+// ones; what finds no room is dropped. list.found counts every occurrence, dropped ones too.
+// A recurring event whose interval is 0 reports
 // kZeroIntervalError once when the day is matched and, with dayOnly 0, once more when its
 // warning days are searched, on every call; it is otherwise ignored.
 //

@@ -28,6 +28,9 @@ struct WaitingEntry {
 struct WaitingList {
     std::array<WaitingEntry, kMaxWaitingEntries> entries{};
     int16_t count = 0;
+    // Every occurrence the search found, those the full list had no room for included: above
+    // count when more are waiting than the list shows.
+    int32_t found = 0;
 };
 
 constexpr int kReminderLineWidth = 72;  // at most 71 characters and a NUL

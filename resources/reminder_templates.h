@@ -24,6 +24,8 @@ constexpr int kEventLabel = 3025;
 constexpr int kPosition = 3088;  // n of "Event n of m"
 constexpr int kOfLabel = 3023;
 constexpr int kCount = 3086;  // m
+// Our own: empty, or, when the list is full, how many more are waiting than it shows.
+constexpr int kListFull = 3089;
 constexpr int kPreviousButton = 3078;
 constexpr int kNextButton = 3079;
 constexpr int kOkButton = 3080;
@@ -68,6 +70,7 @@ inline constexpr std::array kControls{
     label(kPosition, "", 368, 92, 12, 8, style::kCentre),
     label(kOfLabel, "of", 381, 92, 10, 8),
     label(kCount, "", 392, 92, 18, 8),
+    label(kListFull, "", 14, 92, 320, 8),
     pushButton(kPreviousButton, "#1002", 282, 3, 36, 13, kButton | style::kGroup | style::kImage),
     pushButton(kNextButton, "#1001", 318, 3, 36, 13, kButton | style::kImage),
     pushButton(kOkButton, "~Ok", 368, 3, 36, 13, kButton),

@@ -37,6 +37,10 @@ FileLock lockBootCheck(const Profile& profile) {
 
 }  // namespace
 
+BoxDescription describeNoBootDatabase() {
+    return {std::string(kNoBootDatabaseText), std::string(kFixedBoxCaption), {MessageIcon::Information}};
+}
+
 BootStartResult runBootStart(AppState& state, std::optional<std::string_view> firstArgument, bool forced,
                              const Clock& clock, const StartupServices& services, Profile& profile, BootStartUser& user,
                              ProgramStarter& starter, Reporter& reporter) {
@@ -55,6 +59,7 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
     }
     const StartupResult start = runInteractiveStartup(state, firstArgument, clock, services, reporter);
     if (!start.databaseNamed) {
+        result.noDatabase = true;
         return result;
     }
     result.databaseNamed = true;

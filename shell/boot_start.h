@@ -47,8 +47,18 @@ public:
     virtual void reportFailedStart(AppState& state, int slot, const ProgramRecord& record, StartVariant variant) = 0;
 };
 
+// What `kestal /B` tells, once, when neither the command line nor the profile names an event
+// file: the login reminder would otherwise end silently at every login.
+constexpr std::string_view kNoBootDatabaseText =
+    "Kestal's login reminder has no database to check: open one in Kestal, or run kestal-cli autostart on "
+    "--database FILE";
+
+// The box of kNoBootDatabaseText: information icon, one OK button.
+BoxDescription describeNoBootDatabase();
+
 struct BootStartResult {
     bool databaseNamed = false;   // false: the start ended at once, nothing written
+    bool noDatabase = false;      // nothing names an event file: the day is left unchecked
     bool loaded = false;          // the event file loaded
     bool checkRan = false;        // the boot check ran (a new day, or forced)
     bool saved = false;           // the boot check saved the event file

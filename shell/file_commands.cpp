@@ -1,9 +1,7 @@
 // The database file commands; see file_commands.h.
 #include "shell/file_commands.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
 
 #include "core/event_file.h"
 #include "core/file_lock.h"
@@ -15,18 +13,6 @@
 namespace kestal {
 
 namespace {
-
-// The file exists, is a regular file and can be opened for reading.
-bool canOpenForReading(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat info {};
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    ::close(fd);
-    return regular;
-}
 
 FileDialogRequest saveDialogRequest(ExportMode mode, const std::string& dataLocation) {
     switch (mode) {
@@ -54,7 +40,8 @@ FileServices makeFileServices(Profile& profile) {
     return {[&profile](const std::string& path) { writeDataLocation(profile, path); },
             [](const std::string& path, const AppState& state) {
                 return exportCommaFile(path, state.database.events, state.dateFormat);
-            }};
+            },
+            [&profile] { return profileDataLocation(profile).has_value(); }};
 }
 
 BoxDescription describeChangedOnDisk(std::string_view path) {
@@ -129,6 +116,22 @@ bool FileCommands::saveTo(const std::string& path, int version) {
     return true;
 }
 
+bool FileCommands::saveCurrent(int version) {
+    const std::string& path = m_state.settings.dataLocation;
+    if (!saveTo(path, version)) {
+        return false;
+    }
+    if (m_state.untitledDatabase == 0 && m_services.dataLocationNamed && !m_services.dataLocationNamed()) {
+        // The login reminder runs in another folder: a name relative to this one would miss.
+        std::error_code error;
+        const std::filesystem::path full = std::filesystem::absolute(path, error).lexically_normal();
+        if (!error && full.string().size() <= kDataLocationLimit) {
+            m_services.writeDataLocation(full.string());
+        }
+    }
+    return true;
+}
+
 PromptOutcome FileCommands::saveChangesPrompt(PromptCaller caller) {
     if (!m_state.unsavedChanges) {
         return PromptOutcome::NoChanges;
@@ -151,7 +154,7 @@ PromptOutcome FileCommands::saveChangesPrompt(PromptCaller caller) {
         return saveAs() ? PromptOutcome::Saved : PromptOutcome::Abandon;
     }
     const int version = caller == PromptCaller::FileCommand ? kCurrentFileVersion : versionByMode();
-    return saveTo(m_state.settings.dataLocation, version) ? PromptOutcome::Saved : PromptOutcome::Abandon;
+    return saveCurrent(version) ? PromptOutcome::Saved : PromptOutcome::Abandon;
 }
 
 bool FileCommands::newDatabase(bool fromMenu) {
@@ -226,7 +229,7 @@ FileCommands::OpenOutcome FileCommands::openChosen(const std::string& path) {
         m_user.showBox(describeError(kDataLocationTooLong));
         return OpenOutcome::Refused;
     }
-    if (!canOpenForReading(path)) {
+    if (eventFileUnopenable(path)) {
         m_user.showBox(describeFixedBox(FixedBox::CannotOpenFile));
         return OpenOutcome::Refused;
     }
@@ -260,13 +263,13 @@ bool FileCommands::saveFromMenu() {
     if (m_state.untitledDatabase == 1) {
         return saveAs();
     }
-    return saveTo(m_state.settings.dataLocation, versionByMode());
+    return saveCurrent(versionByMode());
 }
 
 bool FileCommands::saveFromToolbar() {
     DatabaseInfo& info = m_state.database.info;
     storePadded(info.description, std::string(trimBlanks(readField(info.description))));
-    return saveTo(m_state.settings.dataLocation, kCurrentFileVersion);
+    return saveCurrent(kCurrentFileVersion);
 }
 
 bool FileCommands::saveAs() {

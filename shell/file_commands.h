@@ -5,6 +5,11 @@
 // and the file dialogs); what the main window shows is changed through DatabaseView. Neither
 // knows anything of the other, so the tests drive every path with two small fakes.
 //
+// Open and Save As make the chosen file the profile's "Data Location". So does a save over the
+// current file while the profile names none (a file given on the command line), with its full
+// path: the first database a new user keeps in the window is the one the login reminder checks.
+// The toolbar's "UNKNOWN.CAL" of an untitled database names nothing.
+//
 // Versions written:
 //   Save (menu), Save As, Yes at Exit or Close     8 in DOS compatibility mode, else 10
 //   Save (toolbar), Yes before New or Open         10
@@ -83,10 +88,13 @@ public:
 
 // What the file commands need from the settings and the exports.
 struct FileServices {
-    // Writes the profile's "Data Location" (Open and Save As).
+    // Writes the profile's "Data Location" (Open and Save As, and the first save of all).
     std::function<void(const std::string& path)> writeDataLocation;
     // Writes the comma-delimited export of the event table to the file.
     std::function<WriteResult(const std::string& path, const AppState& state)> exportCommaDelimited;
+    // True when the profile's "Data Location" names a file. Without it the profile counts as
+    // naming one.
+    std::function<bool()> dataLocationNamed = {};
 };
 
 // The services as the program has them: "Data Location" in the profile, the comma-delimited
@@ -148,6 +156,8 @@ private:
     // Makes path current and loads it, or shows why it cannot be opened.
     OpenOutcome openChosen(const std::string& path);
     bool saveTo(const std::string& path, int version);
+    // Saves over the current file (Save, the save question's Yes).
+    bool saveCurrent(int version);
     int versionByMode() const;
 
     AppState& m_state;

@@ -49,7 +49,23 @@ private:
     size_t m_used = 0;
 };
 
+// 1575 as "1,575".
+std::string withThousands(int32_t number) {
+    std::string digits = std::to_string(number);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0 && digits[size_t(at - 1)] != '-'; at -= 3) {
+        digits.insert(size_t(at), 1, ',');
+    }
+    return digits;
+}
+
 }  // namespace
+
+std::string listFullText(const WaitingList& list) {
+    if (list.count < kMaxWaitingEntries || list.found <= list.count) {
+        return {};
+    }
+    return withThousands(list.count) + " of " + withThousands(list.found) + " reminders shown: the list is full";
+}
 
 void writeReminders(TextOutput& out, const WaitingList& list, const EventTable& events, const DateFormat& format) {
     OutputPiece piece;
@@ -67,6 +83,9 @@ void writeReminders(TextOutput& out, const WaitingList& list, const EventTable& 
         }
     }
     out << piece.text();
+    if (const std::string full = listFullText(list); !full.empty()) {
+        out << full << '\n';
+    }
 }
 
 }  // namespace kestal

@@ -1,7 +1,13 @@
 // Reading and writing the settings in the user profile; see settings.h.
 #include "shell/settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <utility>
@@ -144,6 +150,18 @@ WriteResult writeOptionSettings(const AppSettings& settings, Profile& profile) {
 
 WriteResult writeDataLocation(Profile& profile, std::string_view path) {
     return profile.writeString(kProfileApplication, kDataLocationKey, path);
+}
+
+std::optional<std::string> eventFileUnopenable(const std::string& path) {
+    // Non-blocking, so that a named pipe given as the file does not hang the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return std::string(std::strerror(errno));
+    }
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return regular ? std::nullopt : std::optional<std::string>("it is not a regular file");
 }
 
 StoredWindowPosition readWindowPosition(const Profile& profile) {

@@ -105,6 +105,10 @@ WriteResult writeOptionSettings(const AppSettings& settings, Profile& profile);
 
 WriteResult writeDataLocation(Profile& profile, std::string_view path);
 
+// Why an event file cannot be opened for reading: the system's reason ("No such file or
+// directory"), or "it is not a regular file"; std::nullopt when it can be.
+std::optional<std::string> eventFileUnopenable(const std::string& path);
+
 // The main frame's position and size, in the window system's coordinates.
 struct WindowPosition {
     int16_t x = 0;

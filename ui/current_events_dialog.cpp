@@ -12,6 +12,7 @@
 #include "reminders/reminder_text.h"
 #include "reminders/saved_events.h"
 #include "resources/reminder_templates.h"
+#include "shell/reminder_output.h"
 #include "shell/settings.h"
 #include "ui/dialog_windows.h"
 #include "ui/message_list_user.h"
@@ -69,6 +70,7 @@ void CurrentEventsDialog::showEntry() {
 void CurrentEventsDialog::showPosition() {
     m_form.setText(ids::kPosition, std::to_string(m_state.currentEntry + 1));
     m_form.setText(ids::kCount, std::to_string(m_state.waiting.count));
+    m_form.setText(ids::kListFull, listFullText(m_state.waiting));
 }
 
 void CurrentEventsDialog::ensureSelectedDate() {

@@ -1,9 +1,9 @@
 // The "Current Events" dialog (template 3077): where reminders are read. It shows the waiting
 // list one entry at a time as the four reminder lines, with "Event n of m", buttons to step
 // through the entries, and Edit and Delete for the event shown; after either it rebuilds the
-// list itself. The opener has filled state.waiting; the dialog keeps nothing of its own beyond
-// state.currentEntry. It is left only by "~Ok" or when the list becomes empty: Escape and the
-// close command do nothing.
+// list itself. A full list says beside "Event n of m" how many more are waiting than it shows. The opener has filled
+// state.waiting; the dialog keeps nothing of its own beyond state.currentEntry. It is left only by "~Ok" or when the
+// list becomes empty: Escape and the close command do nothing.
 #pragma once
 
 #include <functional>

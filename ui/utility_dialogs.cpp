@@ -42,8 +42,11 @@ void ProductInfoDialog::fill() {
     const WindowRect screen = m_form.screen();
     const WindowRect dialog = m_form.geometry(DialogForm::kSelf);
     m_form.move(DialogForm::kSelf, screen.width / 2 - dialog.width / 2, screen.height / 2 - dialog.height / 2);
+    // Centred in the group box, which is centred in the dialog's client area: the dialog's own
+    // width is its frame's, window decoration included.
+    const WindowRect box = m_form.geometry(res_product::kFrame);
     const WindowRect bitmap = m_form.geometry(res_product::kBitmap);
-    m_form.move(res_product::kBitmap, dialog.width / 2 - bitmap.width / 2, bitmap.y);
+    m_form.move(res_product::kBitmap, box.x + box.width / 2 - bitmap.width / 2, bitmap.y);
 }
 
 void ProductInfoDialog::onButton(int id) {

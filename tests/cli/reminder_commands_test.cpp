@@ -81,6 +81,32 @@ TEST_F(ReminderCommands, AgendaOfAFullTableKeepsEveryLine) {
     EXPECT_EQ(r.out, expected);
 }
 
+TEST_F(ReminderCommands, AgendaOfAFullListSaysHowManyMoreAreWaiting) {
+    struct Case {
+        int onTheDay;     // once-off events on the asked Friday
+        int weekly;       // weekly Friday events, 7 warning days: today and in a week
+        std::string end;  // the output's last line
+    };
+    const Case cases[] = {
+        {498, 1, "Weekly"},  // 500 found, all shown: the last reminder is the weekly one in a week
+        {499, 1, "500 of 501 reminders shown: the list is full"},
+        {0, 500, "500 of 1,000 reminders shown: the list is full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        std::vector<EventRecord> events(size_t(c.weekly), weekly(6).warning(7).text("Weekly"));
+        events.insert(events.end(), size_t(c.onTheDay), onceOff(Normal, 11, 7, 1997).text("Today"));
+        const Outcome r = run(cli::runAgenda, {write(events)});
+        EXPECT_EQ(r.status, cli::kExitOk);
+        std::string out = r.out;
+        while (!out.empty() && out.back() == '\n') {
+            out.pop_back();
+        }
+        EXPECT_EQ(out.substr(out.rfind('\n') + 1), c.end);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 TEST_F(ReminderCommands, AgendaWithNothingWaiting) {
     const std::string file = write({yearly(Birthday, 14, 7, 1960).warning(5)});
     const Outcome r = run(cli::runAgenda, {file, "--today-only"});

@@ -3,6 +3,7 @@
 // printed calendar), never taken from the engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -444,9 +445,10 @@ TEST(OccurrenceEngine, EveryCallStartsFromAnEmptyList) {
     }
 }
 
-TEST(OccurrenceEngine, KeepsTheFirstFiveHundredOccurrencesFound) {
+TEST(OccurrenceEngine, AFullListKeepsTheDaysOwnOccurrencesBeforeLaterOnes) {
     // 250 events on the asked Monday, then 250 weekly Monday events with two occurrences each
-    // in their window: only the first 125 weekly events find room.
+    // in their window. The first 125 weekly events fill the list; each later one's Monday
+    // takes the place of the last later occurrence found, so every Monday is kept.
     auto events = std::make_unique<EventTable>();
     for (int i = 0; i < 250; ++i) {
         events->slots[static_cast<size_t>(i)] = weekly(2).warning(13);
@@ -456,19 +458,57 @@ TEST(OccurrenceEngine, KeepsTheFirstFiveHundredOccurrencesFound) {
     auto list = std::make_unique<WaitingList>();
     SilentReporter reporter;
     ASSERT_EQ(findWaitingEvents(0, {14, 7, 1997}, *events, *list, reporter), 500);
+    EXPECT_EQ(list->found, 750);
     for (int k = 0; k < 500; ++k) {
         SCOPED_TRACE(k);
         const WaitingEntry& entry = list->entries[static_cast<size_t>(k)];
-        if (k < 250) {  // the day's events come first: found first, as near
-            EXPECT_EQ(entry.eventIndex, 250 + k);
-            EXPECT_EQ(entry.daysAhead, 0);
-        } else if (k < 375) {
-            EXPECT_EQ(entry.eventIndex, k - 250);
-            EXPECT_EQ(entry.daysAhead, 0);
-        } else {
-            EXPECT_EQ(entry.eventIndex, k - 375);
-            EXPECT_EQ(entry.daysAhead, 7);
+        // The once-off events were found first; then the weekly ones, in table order.
+        EXPECT_EQ(entry.eventIndex, k < 250 ? 250 + k : k - 250);
+        EXPECT_EQ(entry.daysAhead, 0);
+        EXPECT_EQ(std::string(entry.typeLabel.data()), "Event");
+    }
+}
+
+TEST(OccurrenceEngine, CountsWhatAFullListHasNoRoomFor) {
+    struct FullCase {
+        std::string_view name;
+        int onTheDay;     // once-off events on the asked Monday
+        int weekly;       // weekly Monday events
+        int warningDays;  // of the weekly events
+        int found;        // occurrences in all
+        int today;        // entries of the asked day in the list
+        int lastAhead;    // days ahead of the list's last entry, once sorted
+    };
+    const FullCase cases[] = {
+        {"500 on the day: full, nothing more", 500, 0, 0, 500, 500, 0},
+        {"499 and one weekly of two", 499, 1, 13, 501, 500, 0},
+        {"498 and one weekly of two: all shown", 498, 1, 13, 500, 499, 7},
+        // 15 Mondays each in 99 days: 33 events and a third fill the list, the 66 after them each
+        // put their Monday in; the first 28 keep all theirs.
+        {"100 weekly of 99 days", 0, 100, 99, 1500, 100, 98},
+        // 500 weekly events of 99 days: their Mondays fill the list, 14 more of each wait.
+        {"500 weekly of 99 days", 0, 500, 99, 7500, 500, 0},
+    };
+    for (const FullCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto events = std::make_unique<EventTable>();
+        for (int i = 0; i < c.weekly; ++i) {
+            events->slots[static_cast<size_t>(events->eventCount++)] = weekly(2).warning(c.warningDays);
         }
+        for (int i = 0; i < c.onTheDay; ++i) {
+            events->slots[static_cast<size_t>(events->eventCount++)] = onceOff(Normal, 14, 7, 1997);
+        }
+        auto list = std::make_unique<WaitingList>();
+        SilentReporter reporter;
+        const int16_t count = findWaitingEvents(0, {14, 7, 1997}, *events, *list, reporter);
+        EXPECT_EQ(count, std::min(c.found, 500));
+        EXPECT_EQ(list->found, c.found);
+        const auto first = list->entries.begin();
+        EXPECT_EQ(std::count_if(first, first + count, [](const WaitingEntry& e) { return e.daysAhead == 0; }), c.today);
+        EXPECT_EQ(list->entries[static_cast<size_t>(count - 1)].daysAhead, c.lastAhead);
+        // Asked again on the same list: nothing left over from the last search.
+        EXPECT_EQ(findWaitingEvents(1, {15, 7, 1997}, *events, *list, reporter), 0);
+        EXPECT_EQ(list->found, 0);
     }
 }
 

@@ -208,6 +208,7 @@ TEST_F(BootStart, OnceADayRule) {
         const std::vector<int16_t> before = savedCounts();
         const BootStartResult result = boot({20, 3, 2001}, c.forced);
         EXPECT_TRUE(result.databaseNamed);
+        EXPECT_FALSE(result.noDatabase);
         EXPECT_EQ(result.checkRan, c.checkRan);
         EXPECT_EQ(std::count(user.log.begin(), user.log.end(), kFirstBootBox), c.firstBoot ? 1 : 0);
         EXPECT_EQ(std::count(reporter.messages.begin(), reporter.messages.end(), "Error Writing to OS2.INI"),
@@ -233,6 +234,7 @@ TEST_F(BootStart, NoDatabaseNamedWritesNothing) {
     const auto bytes = test::readBytes(m_file);
     const BootStartResult result = boot({20, 3, 2001}, true);
     EXPECT_FALSE(result.databaseNamed);
+    EXPECT_TRUE(result.noDatabase);  // for the program to tell, once
     EXPECT_FALSE(result.checkRan);
     EXPECT_TRUE(user.log.empty());
     EXPECT_TRUE(reporter.messages.empty());

@@ -33,7 +33,8 @@ struct Harness {
                     commaExports.push_back(path);
                     const std::vector<uint8_t> bytes{'x', '\r', '\n'};
                     return writeFileAtomically(path, bytes);
-                }};
+                },
+                [this] { return profileNamed || !profileWrites.empty(); }};
     }
 
     // A database of events and programs that is current under the name, not yet on disk.
@@ -71,6 +72,7 @@ struct Harness {
     test::LoggingView view;
     MessageCatalogue catalogue;
     Log profileWrites;
+    bool profileNamed = true;  // the profile named a "Data Location" before the first write
     Log commaExports;
     FileCommands commands;
 };
@@ -255,6 +257,66 @@ TEST(FileCommands, ToolbarNewKeepsProgramsForTheToolbarSaveInTheCurrentFolder) {
     EXPECT_EQ(saved->programs.programCount, 2);
     EXPECT_EQ(h.state->untitledDatabase, 1);  // the toolbar's Save names no file
     EXPECT_TRUE(h.user.saveRequests.empty());
+}
+
+TEST(FileCommands, TheFirstDatabaseOpenedOrSavedBecomesTheDataLocation) {
+    enum class Start { CommandLineFile, RelativeCommandLineFile, Untitled };
+    using Step = bool (*)(Harness&);
+    const Step open = [](Harness& h) { return h.commands.openFromMenu(); };
+    const Step saveAs = [](Harness& h) { return h.commands.saveAs(); };
+    const Step save = [](Harness& h) { return h.commands.saveFromMenu(); };
+    const Step saveToolbar = [](Harness& h) { return h.commands.saveFromToolbar(); };
+    const Step yesAtExit = [](Harness& h) {
+        h.user.answers = {Answer::Yes};
+        return h.commands.saveChangesPrompt(PromptCaller::Exit) == PromptOutcome::Saved;
+    };
+    struct Case {
+        std::string_view name;
+        bool profileNamed;
+        Start start;
+        Step step;
+        std::vector<std::string> written;  // names in the folder
+    };
+    const Case cases[] = {
+        {"first Open", false, Start::CommandLineFile, open, {"B.CAL"}},
+        {"first Save As", false, Start::Untitled, saveAs, {"B.CAL"}},
+        {"Save of a command-line file", false, Start::CommandLineFile, save, {"A.CAL"}},
+        {"toolbar Save of a command-line file", false, Start::CommandLineFile, saveToolbar, {"A.CAL"}},
+        {"Yes at Exit with a command-line file", false, Start::CommandLineFile, yesAtExit, {"A.CAL"}},
+        {"a relative command-line name, in full", false, Start::RelativeCommandLineFile, save, {"A.CAL"}},
+        {"toolbar Save of an untitled database", false, Start::Untitled, saveToolbar, {}},
+        {"Save when the profile names one", true, Start::CommandLineFile, save, {}},
+        {"Open when the profile names one", true, Start::CommandLineFile, open, {"B.CAL"}},
+        {"Save As when the profile names one", true, Start::Untitled, saveAs, {"B.CAL"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.profileNamed = c.profileNamed;
+        h.writeFile("B.CAL", 2);
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(h.dir.path());
+        if (c.start == Start::Untitled) {
+            h.untitled();
+        } else {
+            h.current("A.CAL");
+            if (c.start == Start::RelativeCommandLineFile) {
+                h.state->settings.dataLocation = "./sub/../A.CAL";
+                std::filesystem::create_directory(h.dir.file("sub"));
+            }
+            h.state->unsavedChanges = true;
+        }
+        h.user.openChoices = {h.dir.file("B.CAL")};
+        h.user.saveChoices = {h.dir.file("B.CAL")};
+        h.user.answers = {Answer::No};  // the save question before Open
+        EXPECT_TRUE(c.step(h));
+        std::filesystem::current_path(previous);
+        Log expected;
+        for (const std::string& name : c.written) {
+            expected.push_back(h.dir.file(name));
+        }
+        EXPECT_EQ(h.profileWrites, expected);
+    }
 }
 
 TEST(FileCommands, OpenAsksAgainAfterAFileThatCannotBeOpenedThenLoadsTheChosenOne) {
@@ -596,7 +658,14 @@ TEST(FileCommands, ProgramServicesWriteTheProfileAndTheCommaDelimitedFile) {
     FileCommands commands(*state, user, view, catalogue, makeFileServices(profile));
     user.saveChoices = {dir.file("B.CAL"), dir.file("out.TXT")};
 
+    state->settings.dataLocation = dir.file("A.CAL");  // given on the command line
+    state->untitledDatabase = 0;
+    EXPECT_TRUE(commands.saveFromMenu());
+    EXPECT_EQ(profile.queryString(kProfileApplication, kDataLocationKey), dir.file("A.CAL"));
     EXPECT_TRUE(commands.saveAs());
+    EXPECT_EQ(profile.queryString(kProfileApplication, kDataLocationKey), dir.file("B.CAL"));
+    state->settings.dataLocation = dir.file("C.CAL");  // named on the command line too
+    EXPECT_TRUE(commands.saveFromMenu());
     EXPECT_EQ(profile.queryString(kProfileApplication, kDataLocationKey), dir.file("B.CAL"));
     EXPECT_TRUE(commands.exportCommaDelimited());
     const std::vector<uint8_t> text = test::readBytes(dir.file("out.TXT"));

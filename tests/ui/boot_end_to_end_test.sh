@@ -2,7 +2,8 @@
 # The real `kestal /BF` at a login, under a virtual X server of its own with a window manager:
 # the current events dialog comes up with today's title, Enter steps through the three
 # reminders and closes it on the last, the "Scheduled Program" question is answered with Alt+Y,
-# the program is started, kestal ends with status 0 and the file holds the new counts.
+# the program is started, kestal ends with status 0 and the file holds the new counts. Then,
+# with a profile that names no database, the box that says how to name one.
 # Screenshots stay in OUTPUT_DIR (e2e_boot_*.png, the whole screen, and current-events.png, the
 # dialog in its frame, which scripts/screenshots copies to docs/).
 # Usage: boot_end_to_end_test.sh KESTAL FIXTURE OUTPUT_DIR   (status 77: skipped, no Xvfb)
@@ -92,4 +93,27 @@ for shot in current_events last_reminder scheduled_program; do
     colours=$(convert "$out/e2e_boot_$shot.png" -format %k info:)
     [ "$colours" -gt 16 ] || fail "screenshot e2e_boot_$shot.png is nearly blank ($colours colours)"
 done
+
+# A profile that names no database: a box says how to name one; Enter closes it, kestal ends
+# with status 0 and the day is left unchecked.
+printf '[Kestal]\nSave File=OLDEVTS.TXT\n' >"$XDG_CONFIG_HOME/kestal/kestal.ini"
+cp "$XDG_CONFIG_HOME/kestal/kestal.ini" "$work/profile.before"
+"$kestal" /B >"$work/kestal.log" 2>&1 &
+pid=$!
+pids+=($pid)
+bid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vortane Kestal$' | head -1) || true
+[ -n "$bid" ] || fail "no box when the profile names no database"
+sleep 0.3
+import -window root "$out/e2e_boot_no_database.png"
+activate "$bid"
+xdotool key Return
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "kestal still running after the box was closed"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "no database named: status $status"
+grep -q "no database to check" "$work/kestal.log" && fail "no database named: the terminal was told as well"
+cmp -s "$XDG_CONFIG_HOME/kestal/kestal.ini" "$work/profile.before" || fail "no database named: the profile changed"
+colours=$(convert "$out/e2e_boot_no_database.png" -format %k info:)
+[ "$colours" -gt 16 ] || fail "screenshot e2e_boot_no_database.png is nearly blank ($colours colours)"
 echo "PASS: $title; screenshots in $out/e2e_boot_*.png"

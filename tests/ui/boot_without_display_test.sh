@@ -2,7 +2,8 @@
 # `kestal /BF` where no display can be reached (none named, or one named that nobody serves):
 # no abort with the windowing library's platform error, but the boot start on the terminal as
 # `kestal-cli boot` makes it: the same reminders and question on standard output, status 0,
-# the postponable program declined (no terminal to answer on) and the counts saved.
+# the postponable program declined (no terminal to answer on) and the counts saved. Without a
+# database named, one line says how to name one.
 # Usage: boot_without_display_test.sh KESTAL KESTAL_CLI FIXTURE
 set -euo pipefail
 source "$(dirname "$(readlink -f "$0")")/e2e_session.sh"
@@ -43,6 +44,18 @@ for display in "" ":$unused"; do
     counts=$("$fixture" counts "$work/events.CAL")
     [ "$counts" = "1 2" ] || { echo "FAIL: counts '$counts', expected '1 2'"; exit 1; }
 done
+# A profile that names no database: one line that says how to name one, nothing on standard
+# output, status 0, and the day left unchecked (no LastBoot, no file made).
+printf '[Kestal]\nSave File=OLDEVTS.TXT\n' >"$XDG_CONFIG_HOME/kestal/kestal.ini"
+cp "$XDG_CONFIG_HOME/kestal/kestal.ini" "$work/profile.before"
+status=0
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u DISPLAY "$kestal" /B >"$work/out" 2>"$work/err" </dev/null || status=$?
+[ "$status" -eq 0 ] || { echo "FAIL: no database named: status $status"; cat "$work/err"; exit 1; }
+expected="Kestal's login reminder has no database to check: open one in Kestal, or run kestal-cli autostart on --database FILE"
+[ "$(cat "$work/err")" = "$expected" ] || { echo "FAIL: no database named: said '$(cat "$work/err")'"; exit 1; }
+[ ! -s "$work/out" ] || { echo "FAIL: no database named: printed '$(cat "$work/out")'"; exit 1; }
+cmp -s "$XDG_CONFIG_HOME/kestal/kestal.ini" "$work/profile.before" ||
+    { echo "FAIL: no database named: the profile changed"; cat "$XDG_CONFIG_HOME/kestal/kestal.ini"; exit 1; }
 # An interactive start without a display says why it cannot show its window.
 status=0
 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u DISPLAY "$kestal" "$work/events.CAL" >"$work/out" 2>"$work/err" || status=$?

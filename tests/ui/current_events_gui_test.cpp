@@ -103,6 +103,7 @@ TEST_F(CurrentEventsWindow, F1ShowsTheDialogsHelpPanel) {
     ASSERT_TRUE(createHelpInstance(KESTAL_HELP_LIBRARY));
     int panel = 0;
     test::whenModal<QDialog>([&panel](QDialog* d) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));  // the help follows the active window
         QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_F1);
         panel = shownHelpPanel();
         byId<QAbstractButton>(d, kOkButton)->click();

@@ -68,6 +68,37 @@ struct Reading {
     int editorSawIndex = -1;
 };
 
+TEST(CurrentEvents, AFullListSaysHowManyMoreAreWaitingAndARebuildUpdatesIt) {
+    struct Case {
+        int onTheDay;  // once-off events on kToday
+        int weekly;    // weekly Monday events of 7 warning days: today and in a week
+        std::string position;
+        std::string full;
+    };
+    const Case cases[] = {
+        {498, 1, "1 of 500", ""},
+        {499, 1, "1 of 500", "500 of 501 reminders shown: the list is full"},
+        {0, 500, "1 of 500", "500 of 1,000 reminders shown: the list is full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.full);
+        auto events = std::make_unique<EventTable>();
+        for (int i = 0; i < c.weekly + c.onTheDay; ++i) {
+            events->slots[size_t(events->eventCount++)] =
+                i < c.weekly ? EventBuilder('W', 'N', 1, 2, 0).warning(7) : EventBuilder('O', 'N', 14, 7, 1997);
+        }
+        Reading r(std::move(events));
+        r.open();
+        EXPECT_EQ(r.position(), c.position);
+        EXPECT_EQ(r.form.text(kListFull), c.full);
+        r.dialog->onNext();
+        EXPECT_EQ(r.form.text(kListFull), c.full);
+        // Deleting the shown event rebuilds the list: one event's occurrences fewer.
+        r.dialog->onDelete();
+        EXPECT_EQ(r.form.text(kListFull), c.weekly == 500 ? "500 of 998 reminders shown: the list is full" : "");
+    }
+}
+
 TEST(CurrentEvents, OpensOnTheFirstEntryCentredWithTheFocusOnNext) {
     Reading r(threeWaiting());
     ASSERT_EQ(r.state.waiting.count, 3);

@@ -37,8 +37,7 @@ protected:
                 }
                 box->button(QMessageBox::Ok)->click();
             });
-            d->selectFile(QString::fromStdString(path));
-            static_cast<QDialog*>(d)->accept();  // as the Import button does
+            test::chooseInFileDialog(d, path);
         });
     }
     // The import of the calendar text, over an unsaved edit: refused for the reason, the window
@@ -115,8 +114,7 @@ TEST_F(ICalendarMenu, ExportWritesTheFileAndTheDatabaseStaysUnsaved) {
     openWindow();
     test::whenModal<QFileDialog>([this](QFileDialog* d) {
         dialogTitle = d->windowTitle().toStdString();
-        d->selectFile(QString::fromStdString(dir.file("out.ics")));
-        static_cast<QDialog*>(d)->accept();
+        test::chooseInFileDialog(d, dir.file("out.ics"));
     });
     command(kICalendarExportItem);
     EXPECT_EQ(dialogTitle, "Export to iCalendar Format");

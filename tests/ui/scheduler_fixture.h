@@ -88,9 +88,19 @@ protected:
         return opened;
     }
 
-    // Runs steps in the next "Program Edit" dialog that opens.
+    // Runs steps in the next "Program Edit" dialog that opens, once it is the active window as
+    // a user's window manager makes it (the offscreen platform does not always, when another
+    // dialog has just closed): keys sent before would go to the scheduler's buttons.
     static void inEditor(const std::function<void(QDialog*)>& steps) {
-        whenModal<QDialog>([steps](QDialog* d) { steps(d); });
+        whenModal<QDialog>([steps](QDialog* d) {
+            QApplication::setActiveWindow(d);
+            if (!QTest::qWaitForWindowActive(d)) {
+                ADD_FAILURE() << "the Program Edit dialog did not become active";
+                d->reject();
+                return;
+            }
+            steps(d);
+        });
     }
 
     // The offscreen platform has no window manager to give the scheduler back its activation

@@ -14,6 +14,7 @@
 #include "tests/uilayer/gui_support.h"
 #include "uilayer/dialog_units.h"
 #include "uilayer/fonts.h"
+#include "uilayer/registry.h"
 #include "uilayer/window_object.h"
 
 namespace kestal {
@@ -114,7 +115,9 @@ TEST_F(DialogTest, ControlsArePlacedFromDialogUnitsWithLowerLeftOrigin) {
     EXPECT_EQ(getProperty(days, 5), list.y);
     EXPECT_EQ(getProperty(days, 6), list.width);
     EXPECT_EQ(getProperty(days, 7), list.height);
-    EXPECT_EQ(getProperty(dialog, 6), toPixels({0, 0, 170, 0}, box).width);
+    // A window's width is its frame's: the margins last seen on a framed window, none before.
+    const QMargins frame = ui_detail::expectedFrameMargins();
+    EXPECT_EQ(getProperty(dialog, 6), toPixels({0, 0, 170, 0}, box).width + frame.left() + frame.right());
 
     // Setting the height keeps the lower edge: the control grows upwards.
     setProperty(days, 7, int16_t(list.height + 20));
