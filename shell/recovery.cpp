@@ -1,27 +1,19 @@
 // The recovery file; see recovery.h.
 #include "shell/recovery.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "core/event_file.h"
+#include "core/fingerprint.h"
 #include "shell/profile.h"
 
 namespace kestal {
 namespace {
 
-// FNV-1a, 64 bits: a short, stable name for a full path.
-std::string pathHash(const std::string& text) {
-    uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char c : text) {
-        hash = (hash ^ c) * 1099511628211ull;
-    }
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-    return digits;
-}
+// A short, stable name for a full path.
+std::string pathHash(const std::string& text) { return fingerprintHex(fingerprint(text)); }
 
 }  // namespace
 

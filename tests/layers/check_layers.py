@@ -30,11 +30,12 @@ LAYERS = {
     "export": ({"core"}, False),
     "import": ({"core", "reminders"}, False),
     "shell": (BELOW_SHELL, False),
+    "sync": ({"core", "reminders", "export", "import"}, False),
     "resources": (set(), False),
     "uilayer": ({"resources"}, True),
     "ui": (BELOW_SHELL | {"shell", "uilayer", "resources"}, False),
     "app": (BELOW_SHELL | {"shell", "uilayer", "resources", "ui"}, False),
-    "cli": (BELOW_SHELL | {"shell"}, False),
+    "cli": (BELOW_SHELL | {"shell", "sync"}, False),
 }
 
 # Folders outside the layers: they may include anything. tools/ holds the build's own helpers
