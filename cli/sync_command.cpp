@@ -16,6 +16,7 @@
 #include "shell/profile.h"
 #include "shell/settings.h"
 #include "sync/calendar_folder.h"
+#include "sync/folder_changes.h"
 #include "sync/icalendar_mapping.h"
 #include "sync/merge.h"
 #include "sync/sync_identity.h"
@@ -39,41 +40,6 @@ int fileVersion(const std::string& path) {
 bool missing(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
-}
-
-// Makes the folder changes in order. A change that fails is told, and its state entry becomes
-// the one that has the next sync make it again.
-bool applyFolderChanges(Context& context, const std::string& folder, SyncOutcome& outcome) {
-    bool allMade = true;
-    for (const FolderChange& change : outcome.changes) {
-        const auto entry = std::find_if(outcome.state.entries.begin(), outcome.state.entries.end(),
-                                        [&](const SyncEntry& e) { return e.key == change.key; });
-        std::string error;
-        bool made = false;
-        if (change.bytes) {
-            const WriteResult written = writeFolderItem(folder, change.href, *change.bytes);
-            made = written.ok;
-            error = written.error;
-            if (made && entry != outcome.state.entries.end()) {
-                entry->stamp = fileStamp(written.identity);
-            }
-        } else {
-            made = removeFolderItem(folder, change.href, error);
-        }
-        if (made) {
-            continue;
-        }
-        allMade = false;
-        context.err << context.program << ": cannot " << (change.bytes ? "write " : "remove ") << folder << '/'
-                    << change.href << ": " << error << '\n';
-        if (entry != outcome.state.entries.end()) {
-            outcome.state.entries.erase(entry);
-        }
-        if (change.onFailure) {
-            outcome.state.entries.push_back(*change.onFailure);
-        }
-    }
-    return allMade;
 }
 
 }  // namespace
@@ -169,15 +135,16 @@ int runSync(Context& context, Arguments& args) {
     if ((outcome.databaseChanged || create) && !saveForCommand(context, file, *database, kCurrentFileVersion)) {
         return kExitSaveFailed;
     }
-    const bool allMade = applyFolderChanges(context, sync->folder, outcome);
-    std::sort(outcome.state.entries.begin(), outcome.state.entries.end(),
-              [](const SyncEntry& a, const SyncEntry& b) { return a.key < b.key; });
+    const std::vector<std::string> failures = applyFolderChanges(sync->folder, outcome);
+    for (const std::string& line : failures) {
+        context.err << context.program << ": " << line << '\n';
+    }
     bool written = false;
     if (const WriteResult state = writeSyncState(statePath, outcome.state, previousText, written); !state) {
         context.err << context.program << ": cannot write " << statePath << ": " << state.error << '\n';
         return kExitSaveFailed;
     }
-    if (!allMade) {
+    if (!failures.empty()) {
         return kExitSaveFailed;
     }
     if (savedEvents.failures() > 0) {
