@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# Two machines and a phone, joined by the real engines: a Radicale CalDAV server on a free
+# loopback port, started and stopped here with its own storage, two users' homes (A and B) each
+# with a database, a calendar folder and vdirsyncer between the folder and the server, and a
+# CalDAV client (python3-caldav) standing for the phone. Each machine syncs as the README says:
+# vdirsyncer sync, kestal-cli sync, vdirsyncer sync. Checked: an event made on A reaches B's
+# reminders, an edit on B reaches A, a delete on A leaves B, an event changed on both is kept
+# in both versions on both, an event the phone puts reaches A's agenda, a rule Kestal cannot hold
+# stays on the server and is reported, and a sync with nothing changed writes no file.
+# Skipped (status 77) when radicale, vdirsyncer or python3-caldav is missing.
+# Usage: sync_end_to_end_test.sh KESTAL_CLI
+set -euo pipefail
+cli=$1
+python=/usr/bin/python3  # Debian's own, which has the caldav module
+for tool in radicale vdirsyncer curl; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/setup installs it)"; exit 77; }
+done
+"$python" -c 'import caldav' 2>/dev/null || { echo "SKIP: python3-caldav is missing"; exit 77; }
+
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+    [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
+    [ -z "$server_pid" ] || wait "$server_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+port=$("$python" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+url="http://127.0.0.1:$port/kestal/calendar/"
+cat > "$work/radicale.conf" <<EOF
+[server]
+hosts = 127.0.0.1:$port
+[auth]
+type = none
+[storage]
+filesystem_folder = $work/server
+[web]
+type = none
+[logging]
+level = warning
+EOF
+radicale --config "$work/radicale.conf" > "$work/radicale.log" 2>&1 &
+server_pid=$!
+for _ in $(seq 100); do
+    curl -s -o /dev/null "http://127.0.0.1:$port/" && break
+    sleep 0.1
+done
+[ "$(curl -s -o /dev/null -w '%{http_code}' -u kestal:secret -X MKCALENDAR "$url")" = 201 ] ||
+    { cat "$work/radicale.log"; fail "the server did not make the calendar"; }
+
+# One home per machine: its profile, its database, its folder and its vdirsyncer.
+for m in A B; do
+    mkdir -p "$work/$m/calendar" "$work/$m/.config"
+    cat > "$work/$m/vdirsyncer.conf" <<EOF
+[general]
+status_path = "$work/$m/vdirsyncer-status/"
+[pair kestal]
+a = "kestal_folder"
+b = "kestal_server"
+collections = null
+[storage kestal_folder]
+type = "filesystem"
+path = "$work/$m/calendar/"
+fileext = ".ics"
+[storage kestal_server]
+type = "caldav"
+url = "$url"
+username = "kestal"
+password = "secret"
+EOF
+    HOME="$work/$m" vdirsyncer -c "$work/$m/vdirsyncer.conf" discover > /dev/null 2>&1
+done
+on() {  # on MACHINE COMMAND...: a command in that machine's home
+    local m=$1
+    shift
+    HOME="$work/$m" XDG_CONFIG_HOME="$work/$m/.config" "$@"
+}
+db() { echo "$work/$1/events.CAL"; }
+vds() { on "$1" vdirsyncer -c "$work/$1/vdirsyncer.conf" sync > "$work/$1/vdirsyncer.log" 2>&1 || { cat "$work/$1/vdirsyncer.log"; fail "vdirsyncer on $1"; }; }
+kestal_sync() { on "$1" "$cli" sync "$(db "$1")" "$work/$1/calendar" > "$work/$1/sync.out" 2> "$work/$1/sync.err"; }
+# The whole chain of one machine, as the README gives it.
+sync_machine() {
+    vds "$1"
+    kestal_sync "$1" || { cat "$work/$1/sync.out" "$work/$1/sync.err"; fail "kestal-cli sync on $1"; }
+    vds "$1"
+}
+list() { on "$1" "$cli" list "$(db "$1")" | sort; }
+# Changes a record's description in place (offset 104 of the 174-byte records after the count),
+# as the editor would; delete_event takes one out and lowers the count.
+edit_event() {
+    "$python" - "$(db "$1")" "$2" "$3" <<'EOF'
+import sys
+path, old, new = sys.argv[1], sys.argv[2].encode(), sys.argv[3].encode()
+data = bytearray(open(path, "rb").read())
+bar = data.index(b"|")
+count = int(data[2:bar])
+for i in range(count):
+    at = bar + 1 + 174 * i + 104
+    if data[at:at + 70].split(b"\0")[0] == old:
+        data[at:at + 70] = new + b"\0" * (70 - len(new))
+        open(path, "wb").write(data)
+        sys.exit(0)
+sys.exit("no event " + sys.argv[2])
+EOF
+}
+delete_event() {
+    "$python" - "$(db "$1")" "$2" <<'EOF'
+import sys
+path, old = sys.argv[1], sys.argv[2].encode()
+data = bytearray(open(path, "rb").read())
+bar = data.index(b"|")
+count = int(data[2:bar])
+for i in range(count):
+    at = bar + 1 + 174 * i
+    if data[at + 104:at + 174].split(b"\0")[0] == old:
+        rest = data[at + 174:]
+        head = b"U\n" + str(count - 1).encode() + b"|"
+        data = head + data[bar + 1:at] + rest
+        open(path, "wb").write(data)
+        sys.exit(0)
+sys.exit("no event " + sys.argv[2])
+EOF
+}
+
+# An event made on A reaches B's reminders.
+on A "$cli" sample "$(db A)" --events 8 > /dev/null
+sync_machine A
+sync_machine B
+[ "$(list A)" = "$(list B)" ] || { diff <(list A) <(list B); fail "B does not hold A's events"; }
+# The same reminders; those of one day in the order of each machine's list.
+agenda() { on "$1" "$cli" agenda "$(db "$1")" | sort; }
+[ "$(agenda A)" = "$(agenda B)" ] || { diff <(agenda A) <(agenda B); fail "B's reminders differ from A's"; }
+[ -n "$(agenda B)" ] || fail "no reminders on B"
+echo "made on A, reminded on B: ok"
+
+# An edit on B reaches A.
+edit_event B "Dentist" "Dentist, Dr Weber"
+sync_machine B
+sync_machine A
+list A | grep -q "Dentist, Dr Weber" || fail "B's edit did not reach A"
+echo "edited on B, seen on A: ok"
+
+# A delete on A leaves B.
+delete_event A "Project meeting"
+sync_machine A
+sync_machine B
+list B | grep -q "Project meeting" && fail "A's delete did not reach B"
+[ "$(list A)" = "$(list B)" ] || fail "A and B differ after the delete"
+echo "deleted on A, gone on B: ok"
+
+# Changed on both between syncs: both versions are kept, on both machines.
+edit_event A "Train to Lyon" "Train to Lyon at 8:10"
+edit_event B "Train to Lyon" "Train to Lyon at 9:40"
+sync_machine A
+sync_machine B
+grep -q "changed on both sides" "$work/B/sync.out" || fail "B's sync did not tell of the conflict"
+sync_machine A
+for m in A B; do
+    list "$m" | grep -q "Train to Lyon at 8:10" && list "$m" | grep -q "Train to Lyon at 9:40" ||
+        fail "$m does not keep both versions"
+done
+[ "$(list A)" = "$(list B)" ] || fail "A and B differ after the conflict"
+echo "changed on both, both kept: ok"
+
+# The phone puts an appointment for today; it reaches A's agenda.
+today=$(date +%Y%m%d)
+"$python" - "$url" "$today" <<'EOF'
+import sys, caldav
+url, today = sys.argv[1], sys.argv[2]
+calendar = caldav.Calendar(client=caldav.DAVClient(url, username="kestal", password="secret"), url=url)
+def put(uid, summary, rule=""):
+    calendar.save_event("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\n"
+                        f"UID:{uid}\r\nDTSTAMP:{today}T070000Z\r\nDTSTART:{today}T180000\r\n"
+                        f"DTEND:{today}T183000\r\nSUMMARY:{summary}\r\n{rule}END:VEVENT\r\nEND:VCALENDAR\r\n")
+put("phone-appointment-1@example.org", "Appointment typed on the phone")
+put("phone-yoga-1@example.org", "Yoga on Mondays and Wednesdays", "RRULE:FREQ=WEEKLY;BYDAY=MO,WE\r\n")
+EOF
+vds A
+status=0
+kestal_sync A || status=$?
+[ "$status" -eq 1 ] || { cat "$work/A/sync.err"; fail "status $status, expected 1 for the rule Kestal cannot hold"; }
+grep -q "Yoga on Mondays and Wednesdays" "$work/A/sync.err" || fail "the rule Kestal cannot hold was not reported"
+on A "$cli" agenda "$(db A)" | grep -q "Appointment typed on the phone" || fail "the phone's appointment is not in A's agenda"
+list A | grep -q "Yoga" && fail "the rule Kestal cannot hold came over changed"
+vds A
+curl -s -u kestal:secret "${url}" -X PROPFIND -H "Depth: 1" | grep -q "phone-yoga-1" ||
+    fail "the rule Kestal cannot hold is no longer on the server"
+echo "put by the phone, in A's agenda; what Kestal cannot hold stays: ok"
+
+# Nothing changed: a second sync writes nothing, neither the database nor a file; with the item
+# Kestal cannot hold still there it is reported again, and once the phone removes it the quick
+# look of kestal-cli finds nothing to do.
+snapshot() {
+    find "$work/A" -path "$work/A/vdirsyncer-status" -prune -o -type f ! -name '*.log' ! -name 'sync.*' \
+        -printf '%p %i %s %T@\n' | sort
+}
+before=$(snapshot)
+status=0
+kestal_sync A || status=$?
+[ "$status" -eq 1 ] || fail "status $status of the second sync, expected 1 (the yoga item is still reported)"
+[ "$(snapshot)" = "$before" ] || { diff <(echo "$before") <(snapshot); fail "a sync with nothing changed wrote"; }
+"$python" - "$url" <<'EOF'
+import sys, caldav
+url = sys.argv[1]
+calendar = caldav.Calendar(client=caldav.DAVClient(url, username="kestal", password="secret"), url=url)
+calendar.event_by_uid("phone-yoga-1@example.org").delete()
+EOF
+sync_machine A
+before=$(snapshot)
+kestal_sync A || fail "the sync after the phone's delete"
+grep -q "nothing to do" "$work/A/sync.out" || fail "the sync with nothing changed did not say so"
+vds A
+kestal_sync A || fail "the sync after vdirsyncer's"
+[ "$(snapshot)" = "$before" ] || { diff <(echo "$before") <(snapshot); fail "a sync with nothing changed wrote"; }
+echo "nothing changed, nothing written: ok"
