@@ -12,7 +12,7 @@
 set -euo pipefail
 cli=$1
 python=/usr/bin/python3  # Debian's own, which has the caldav module
-for tool in radicale vdirsyncer curl; do
+for tool in radicale vdirsyncer; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/setup installs it)"; exit 77; }
 done
 "$python" -c 'import caldav' 2>/dev/null || { echo "SKIP: python3-caldav is missing"; exit 77; }
@@ -43,12 +43,36 @@ level = warning
 EOF
 radicale --config "$work/radicale.conf" > "$work/radicale.log" 2>&1 &
 server_pid=$!
-for _ in $(seq 100); do
-    curl -s -o /dev/null "http://127.0.0.1:$port/" && break
-    sleep 0.1
-done
-[ "$(curl -s -o /dev/null -w '%{http_code}' -u kestal:secret -X MKCALENDAR "$url")" = 201 ] ||
-    { cat "$work/radicale.log"; fail "the server did not make the calendar"; }
+# The phone, a CalDAV client (python3-caldav): phone make | put UID SUMMARY DAY [RRULE] | has UID | delete UID.
+phone() {
+    "$python" - "$url" "$@" <<'EOF'
+import socket, sys, time, caldav
+url, command = sys.argv[1], sys.argv[2]
+client = caldav.DAVClient(url, username="kestal", password="secret")
+calendar = caldav.Calendar(client=client, url=url)
+if command == "make":  # waits for the server, then makes the calendar
+    port = int(url.split(":")[2].split("/")[0])
+    for _ in range(100):
+        try:
+            socket.create_connection(("127.0.0.1", port)).close()
+            break
+        except OSError:
+            time.sleep(0.1)
+    server = caldav.DAVClient(url.rsplit("/", 3)[0] + "/", username="kestal", password="secret")
+    server.principal().make_calendar(cal_id="calendar")
+elif command == "put":  # UID SUMMARY DAY [RRULE]
+    uid, summary, day = sys.argv[3:6]
+    rule = "RRULE:" + sys.argv[6] + "\r\n" if len(sys.argv) > 6 else ""
+    calendar.save_event("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\n"
+                        f"UID:{uid}\r\nDTSTAMP:{day}T070000Z\r\nDTSTART:{day}T180000\r\n"
+                        f"DTEND:{day}T183000\r\nSUMMARY:{summary}\r\n{rule}END:VEVENT\r\nEND:VCALENDAR\r\n")
+elif command == "has":  # UID: status 0 when the server holds it
+    sys.exit(0 if any(e.vobject_instance.vevent.uid.value == sys.argv[3] for e in calendar.events()) else 1)
+elif command == "delete":  # UID
+    calendar.event_by_uid(sys.argv[3]).delete()
+EOF
+}
+phone make || { cat "$work/radicale.log"; fail "the server did not make the calendar"; }
 
 # One home per machine: its profile, its database, its folder and its vdirsyncer.
 for m in A B; do
@@ -166,17 +190,8 @@ echo "changed on both, both kept: ok"
 
 # The phone puts an appointment for today; it reaches A's agenda.
 today=$(date +%Y%m%d)
-"$python" - "$url" "$today" <<'EOF'
-import sys, caldav
-url, today = sys.argv[1], sys.argv[2]
-calendar = caldav.Calendar(client=caldav.DAVClient(url, username="kestal", password="secret"), url=url)
-def put(uid, summary, rule=""):
-    calendar.save_event("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\n"
-                        f"UID:{uid}\r\nDTSTAMP:{today}T070000Z\r\nDTSTART:{today}T180000\r\n"
-                        f"DTEND:{today}T183000\r\nSUMMARY:{summary}\r\n{rule}END:VEVENT\r\nEND:VCALENDAR\r\n")
-put("phone-appointment-1@example.org", "Appointment typed on the phone")
-put("phone-yoga-1@example.org", "Yoga on Mondays and Wednesdays", "RRULE:FREQ=WEEKLY;BYDAY=MO,WE\r\n")
-EOF
+phone put phone-appointment-1@example.org "Appointment typed on the phone" "$today"
+phone put phone-yoga-1@example.org "Yoga on Mondays and Wednesdays" "$today" "FREQ=WEEKLY;BYDAY=MO,WE"
 vds A
 status=0
 kestal_sync A || status=$?
@@ -185,7 +200,7 @@ grep -q "Yoga on Mondays and Wednesdays" "$work/A/sync.err" || fail "the rule Ke
 on A "$cli" agenda "$(db A)" | grep -q "Appointment typed on the phone" || fail "the phone's appointment is not in A's agenda"
 list A | grep -q "Yoga" && fail "the rule Kestal cannot hold came over changed"
 vds A
-curl -s -u kestal:secret "${url}" -X PROPFIND -H "Depth: 1" | grep -q "phone-yoga-1" ||
+phone has phone-yoga-1@example.org ||
     fail "the rule Kestal cannot hold is no longer on the server"
 echo "put by the phone, in A's agenda; what Kestal cannot hold stays: ok"
 
@@ -201,12 +216,7 @@ status=0
 kestal_sync A || status=$?
 [ "$status" -eq 1 ] || fail "status $status of the second sync, expected 1 (the yoga item is still reported)"
 [ "$(snapshot)" = "$before" ] || { diff <(echo "$before") <(snapshot); fail "a sync with nothing changed wrote"; }
-"$python" - "$url" <<'EOF'
-import sys, caldav
-url = sys.argv[1]
-calendar = caldav.Calendar(client=caldav.DAVClient(url, username="kestal", password="secret"), url=url)
-calendar.event_by_uid("phone-yoga-1@example.org").delete()
-EOF
+phone delete phone-yoga-1@example.org
 sync_machine A
 before=$(snapshot)
 kestal_sync A || fail "the sync after the phone's delete"
