@@ -68,9 +68,12 @@ int runSyncCheck(Context& context, Arguments& args) {
     if (!sync) {
         return kExitUsage;
     }
-    SyncState state;
+    std::string text;
     std::string problem;
-    if (readSyncState(syncStatePath(sync->file), state, problem) != StateRead::Read || state.folder != sync->folder) {
+    std::string stateFolder;
+    std::vector<SyncEntryView> entries;
+    if (readSyncStateText(syncStatePath(sync->file), text, problem) != StateRead::Read ||
+        scanSyncState(text, stateFolder, entries) != StateRead::Read || stateFolder != sync->folder) {
         return kExitHandOver;
     }
     const FolderListing folder = listCalendarFolder(sync->folder);
@@ -80,7 +83,7 @@ int runSyncCheck(Context& context, Arguments& args) {
     auto database = newZeroedTable<EventDatabase>();
     SilentReporter quiet;
     const LoadDetails load = loadEventFileDetailed(sync->file, *database, quiet, OpenMode::ReadOnly);
-    if (!load.whole() || !nothingToSync(database->events, folder.entries, state)) {
+    if (!load.whole() || !nothingToSync(database->events, folder.entries, entries)) {
         return kExitHandOver;
     }
     context.out << "In sync: " << database->events.eventCount << " events, nothing to do.\n";

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ constexpr uint64_t fingerprint(std::string_view bytes) {
     }
     return hash;
 }
+
+// The same idea eight bytes at a time, for fixed records that are fingerprinted by the hundred:
+// eight times fewer steps, and as good at telling a change.
+uint64_t wordFingerprint(std::span<const uint8_t> bytes);
 
 // Sixteen lower-case hexadecimal digits.
 std::string fingerprintHex(uint64_t value);

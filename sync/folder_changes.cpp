@@ -27,8 +27,8 @@ std::vector<std::string> applyFolderChanges(const std::string& folder, SyncOutco
         if (made) {
             continue;
         }
-        failures.push_back(std::string(change.bytes ? "cannot write " : "cannot remove ") + folder + "/" +
-                           change.href + ": " + error);
+        failures.push_back(std::string(change.bytes ? "cannot write " : "cannot remove ") + folder + "/" + change.href +
+                           ": " + error);
         if (entry != outcome.state.entries.end()) {
             outcome.state.entries.erase(entry);
         }

@@ -593,42 +593,52 @@ SyncOutcome mergeSync(SyncInput& input) {
     return Merge(input).run();
 }
 
-bool nothingToSync(const EventTable& table, const std::vector<FolderEntry>& folder, const SyncState& state) {
-    std::unordered_map<std::string_view, const SyncEntry*> byKey;
-    std::unordered_map<std::string_view, const SyncEntry*> byHref;
-    byKey.reserve(state.entries.size());
-    byHref.reserve(state.entries.size());
-    for (const SyncEntry& e : state.entries) {
-        byKey.emplace(e.key, &e);
-        byHref.emplace(e.href, &e);
-    }
-    if (folder.size() != state.entries.size()) {
+bool nothingToSync(const EventTable& table, const std::vector<FolderEntry>& folder,
+                   const std::vector<SyncEntryView>& entries) {
+    if (folder.size() != entries.size()) {
         return false;
     }
-    for (const FolderEntry& f : folder) {
-        const auto e = byHref.find(f.href);
-        if (e == byHref.end() || !(e->second->stamp == f.stamp)) {
+    // The folder's items are the state's, with their stamps: both in the order of their names,
+    // which are mostly the keys that order the state.
+    std::vector<const SyncEntryView*> byHref(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        byHref[i] = &entries[i];
+    }
+    const auto hrefOrder = [](const SyncEntryView* a, const SyncEntryView* b) {
+        return a->encodedHref < b->encodedHref;
+    };
+    if (!std::is_sorted(byHref.begin(), byHref.end(), hrefOrder)) {
+        std::sort(byHref.begin(), byHref.end(), hrefOrder);
+    }
+    for (size_t i = 0; i < folder.size(); ++i) {
+        if (!(folder[i].stamp == byHref[i]->stamp) || !hrefIs(*byHref[i], folder[i].href)) {
             return false;
         }
     }
-    size_t records = 0;
-    std::set<std::string_view> seen;
+    // Every record's key is an entry's, with its fingerprint, once.
+    const auto keyOrder = [](const SyncEntryView& a, const SyncEntryView& b) { return a.key < b.key; };
+    if (!std::is_sorted(entries.begin(), entries.end(), keyOrder)) {
+        return false;
+    }
+    std::vector<char> seen(entries.size(), 0);
     for (int i = 0; i < table.eventCount; ++i) {
         const EventRecord& r = table.slots[size_t(i)];
         const std::string_view key = fieldView(r.reservedText);
-        const auto e = byKey.find(key);
-        if (!isSyncKey(key) || !seen.insert(key).second || e == byKey.end() || e->second->passed ||
-            e->second->recordFingerprint != recordFingerprint(r)) {
+        const auto e = std::lower_bound(entries.begin(), entries.end(), key,
+                                        [](const SyncEntryView& v, std::string_view k) { return v.key < k; });
+        if (e == entries.end() || e->key != key || e->passed || seen[size_t(e - entries.begin())] ||
+            e->recordFingerprint != recordFingerprint(r)) {
             return false;
         }
-        ++records;
+        seen[size_t(e - entries.begin())] = 1;
     }
-    size_t tracked = 0;
-    for (const SyncEntry& e : state.entries) {
-        tracked += e.passed ? 0 : 1;
+    // Every entry but a passed one has its record.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!seen[i] && !entries[i].passed) {
+            return false;
+        }
     }
-    // Every entry that is not a passed one has its record, and no record is there twice.
-    return records == tracked;
+    return true;
 }
 
 }  // namespace kestal

@@ -98,7 +98,9 @@ SyncOutcome mergeSync(SyncInput& input);
 
 // True when a merge would change nothing: every record has a key the state knows with its
 // fingerprint, and the folder holds exactly the state's items with their stamps. Reads no item;
-// what it cannot tell so quickly counts as a change.
-bool nothingToSync(const EventTable& table, const std::vector<FolderEntry>& folder, const SyncState& state);
+// what it cannot tell so quickly counts as a change. `entries`: the state as scanSyncState
+// reads it, in the order of its keys as written.
+bool nothingToSync(const EventTable& table, const std::vector<FolderEntry>& folder,
+                   const std::vector<SyncEntryView>& entries);
 
 }  // namespace kestal

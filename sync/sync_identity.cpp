@@ -112,7 +112,7 @@ uint64_t recordFingerprint(const EventRecord& event) {
     copy.alignment2 = 0;
     std::array<uint8_t, kEventRecordSize> bytes{};
     encodeEventRecord(copy, bytes);
-    return fingerprint(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return wordFingerprint(bytes);
 }
 
 bool sameEvent(const EventRecord& a, const EventRecord& b) {

@@ -38,6 +38,10 @@ std::string encoded(std::string_view text) {
 }
 
 bool decoded(std::string_view text, std::string& out) {
+    if (text.find('%') == std::string_view::npos) {
+        out.assign(text);
+        return true;
+    }
     out.clear();
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%') {
@@ -64,31 +68,29 @@ bool number(std::string_view text, Number& value, int base = 10) {
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    while (start <= line.size()) {
-        const size_t space = line.find(' ', start);
-        const size_t end = space == std::string_view::npos ? line.size() : space;
-        out.push_back(line.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
+// The next blank-separated field of the line; empty when there is none.
+std::string_view nextField(std::string_view& line) {
+    const size_t space = line.find(' ');
+    const std::string_view field = line.substr(0, space);
+    line = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+    return field;
 }
 
-bool parseEntry(std::string_view line, SyncEntry& entry) {
-    const std::vector<std::string_view> w = words(line);
-    if (w.size() != 8 || w[0].empty()) {
+bool parseEntry(std::string_view line, SyncEntryView& entry) {
+    entry.key = nextField(line);
+    const std::string_view record = nextField(line);
+    if (entry.key.empty()) {
         return false;
     }
-    entry.key = std::string(w[0]);
-    entry.passed = w[1] == kPassed;
-    if (!entry.passed && !number(w[1], entry.recordFingerprint, 16)) {
+    entry.passed = record == kPassed;
+    if (!entry.passed && !number(record, entry.recordFingerprint, 16)) {
         return false;
     }
-    return number(w[2], entry.fileFingerprint, 16) && number(w[3], entry.stamp.inode) &&
-           number(w[4], entry.stamp.size) && number(w[5], entry.stamp.seconds) &&
-           number(w[6], entry.stamp.nanoseconds) && decoded(w[7], entry.href) && !entry.href.empty();
+    const bool read = number(nextField(line), entry.fileFingerprint, 16) &&
+                      number(nextField(line), entry.stamp.inode) && number(nextField(line), entry.stamp.size) &&
+                      number(nextField(line), entry.stamp.seconds) && number(nextField(line), entry.stamp.nanoseconds);
+    entry.encodedHref = nextField(line);
+    return read && line.empty() && !entry.encodedHref.empty();
 }
 
 }  // namespace
@@ -98,12 +100,21 @@ FileStamp fileStamp(const FileIdentity& identity) {
             identity.modifiedNanoseconds};
 }
 
-StateRead parseSyncState(std::string_view text, SyncState& state) {
-    state = SyncState{};
+bool hrefIs(const SyncEntryView& entry, std::string_view href) {
+    if (entry.encodedHref.find('%') == std::string_view::npos) {
+        return entry.encodedHref == href;
+    }
+    std::string name;
+    return decoded(entry.encodedHref, name) && name == href;
+}
+
+StateRead scanSyncState(std::string_view text, std::string& folder, std::vector<SyncEntryView>& entries) {
+    folder.clear();
+    entries.clear();
     if (text.empty()) {
         return StateRead::Missing;
     }
-    SyncState read;
+    entries.reserve(text.size() / 100);  // a line is about 150 bytes
     size_t lineNumber = 0;
     size_t start = 0;
     while (start < text.size()) {
@@ -118,21 +129,37 @@ StateRead parseSyncState(std::string_view text, SyncState& state) {
                 return StateRead::Damaged;
             }
         } else if (lineNumber == 1) {
-            if (!line.starts_with(kFolderPrefix) || !decoded(line.substr(kFolderPrefix.size()), read.folder) ||
-                read.folder.empty()) {
+            if (!line.starts_with(kFolderPrefix) || !decoded(line.substr(kFolderPrefix.size()), folder) ||
+                folder.empty()) {
                 return StateRead::Damaged;
             }
-        } else {
-            SyncEntry entry;
-            if (!parseEntry(line, entry)) {
-                return StateRead::Damaged;
-            }
-            read.entries.push_back(std::move(entry));
+        } else if (!parseEntry(line, entries.emplace_back())) {
+            return StateRead::Damaged;
         }
         ++lineNumber;
     }
-    if (lineNumber < 2) {
-        return StateRead::Damaged;
+    return lineNumber < 2 ? StateRead::Damaged : StateRead::Read;
+}
+
+StateRead parseSyncState(std::string_view text, SyncState& state) {
+    state = SyncState{};
+    SyncState read;
+    std::vector<SyncEntryView> views;
+    const StateRead scanned = scanSyncState(text, read.folder, views);
+    if (scanned != StateRead::Read) {
+        return scanned;
+    }
+    read.entries.reserve(views.size());
+    for (const SyncEntryView& v : views) {
+        SyncEntry& e = read.entries.emplace_back();
+        if (!decoded(v.encodedHref, e.href)) {
+            return StateRead::Damaged;
+        }
+        e.key.assign(v.key);
+        e.passed = v.passed;
+        e.recordFingerprint = v.recordFingerprint;
+        e.fileFingerprint = v.fileFingerprint;
+        e.stamp = v.stamp;
     }
     state = std::move(read);
     return StateRead::Read;
@@ -164,19 +191,30 @@ std::string syncStatePath(const std::string& databasePath) {
     return (target.parent_path() / name).string();
 }
 
-StateRead readSyncState(const std::string& path, SyncState& state, std::string& problem) {
-    state = SyncState{};
+StateRead readSyncStateText(const std::string& path, std::string& text, std::string& problem) {
+    text.clear();
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
         return StateRead::Missing;
     }
     std::string error;
-    const std::optional<std::string> text = readRegularFile(path, kMaxStateBytes, true, error);
-    if (!text) {
+    std::optional<std::string> read = readRegularFile(path, kMaxStateBytes, true, error);
+    if (!read) {
         problem = path + ": " + error;
         return StateRead::Damaged;
     }
-    if (parseSyncState(*text, state) != StateRead::Read) {
+    text = std::move(*read);
+    return StateRead::Read;
+}
+
+StateRead readSyncState(const std::string& path, SyncState& state, std::string& problem) {
+    state = SyncState{};
+    std::string text;
+    const StateRead read = readSyncStateText(path, text, problem);
+    if (read != StateRead::Read) {
+        return read;
+    }
+    if (parseSyncState(text, state) != StateRead::Read) {
         problem = path + ": it is damaged";
         return StateRead::Damaged;
     }

@@ -53,12 +53,30 @@ struct SyncState {
 
 enum class StateRead { Missing, Read, Damaged };
 
+// One entry as its line stands, for a look that builds no SyncEntry: its file's name is still
+// encoded.
+struct SyncEntryView {
+    std::string_view key;
+    std::string_view encodedHref;
+    bool passed = false;
+    uint64_t recordFingerprint = 0;
+    uint64_t fileFingerprint = 0;
+    FileStamp stamp;
+};
+// The entry's file is `href`.
+bool hrefIs(const SyncEntryView& entry, std::string_view href);
+// The state's text read in place: the folder and a view of each entry line, in the text's order.
+StateRead scanSyncState(std::string_view text, std::string& folder, std::vector<SyncEntryView>& entries);
+
 // The state from its text; Damaged, with nothing in `state`, when any line is not as written.
 StateRead parseSyncState(std::string_view text, SyncState& state);
 std::string syncStateText(const SyncState& state);
 
 // ".NAME.sync" beside the event file the path leads to.
 std::string syncStatePath(const std::string& databasePath);
+
+// The state file's text, read as readSyncState reads it.
+StateRead readSyncStateText(const std::string& path, std::string& text, std::string& problem);
 
 // Reads the state file. Damaged also when it is no regular file of the user's own (a link, for
 // one); `problem` then says why.

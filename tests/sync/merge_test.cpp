@@ -324,7 +324,11 @@ TEST(SyncMerge, CarriesEachSidesChangesAndThenFindsNothingToDo) {
         EXPECT_EQ(again.conflicts, 0);
         EXPECT_EQ(w.files(), before);
         const FolderListing listing = listCalendarFolder(w.folder);
-        EXPECT_EQ(nothingToSync(*w.table, listing.entries, w.state), outcome.problems.empty());
+        const std::string text = syncStateText(w.state);
+        std::string folder;
+        std::vector<SyncEntryView> entries;
+        ASSERT_EQ(scanSyncState(text, folder, entries), StateRead::Read);
+        EXPECT_EQ(nothingToSync(*w.table, listing.entries, entries), outcome.problems.empty());
     }
 }
 
