@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # kestal-cli sync of a full database (500 events) with its calendar folder, as whole processes:
-#   nothing changed    in one interleaved run with /bin/true and `kestal-cli agenda` of the same
-#                      file (the goal: at most 2x the agenda);
+#   nothing changed    in one interleaved run with /bin/true, `kestal-cli agenda` of the same
+#                      file (the goal: at most 2x the agenda) and `find` printing each item's
+#                      inode, size and time, the floor of looking at every item;
 #   first sync         into an empty folder (500 files written);
 #   50 changes a side  50 events edited in the database and 50 others in the folder.
 # The last two change their files, so each round starts from a copy of the same prepared
@@ -71,7 +72,8 @@ with tempfile.TemporaryDirectory() as root:
     run("sync", database, folder)
     out = subprocess.run(
         [sys.executable, os.path.join(HERE, "interleaved_runs.py"), str(ROUNDS), "/bin/true",
-         f"{CLI} agenda {database}", f"{CLI} sync {database} {folder}"],
+         f"{CLI} agenda {database}", f"{CLI} sync {database} {folder}",
+         f"/usr/bin/find {folder} -name *.ics -printf %i%s%T@"],
         check=True, capture_output=True, text=True).stdout
     lines = out.splitlines()
     agenda = float(lines[1].split()[-3])
