@@ -10,6 +10,7 @@
 #include "core/text_field.h"
 #include "export/comma_export.h"
 #include "export/duvo_export.h"
+#include "shell/calendar_sync.h"
 #include "shell/settings.h"
 
 namespace kestal {
@@ -54,6 +55,9 @@ FileServices makeFileServices(Profile& profile) {
     return {[&profile](const std::string& path) { writeDataLocation(profile, path); },
             [](const std::string& path, const AppState& state) {
                 return exportCommaFile(path, state.database.events, state.dateFormat);
+            },
+            [&profile](const std::string& path, bool& failureShown, Reporter& reporter) {
+                return syncWithCalendarFolder(profile, path, failureShown, reporter);
             }};
 }
 
@@ -86,6 +90,34 @@ int FileCommands::versionByMode() const {
 }
 
 bool FileCommands::saveTo(const std::string& path, int version) {
+    if (!writeUnderLock(path, version)) {
+        return false;
+    }
+    syncAfterSave(path);
+    return true;
+}
+
+// The sync runs after the save's lock is let go: it takes the lock itself.
+void FileCommands::syncAfterSave(const std::string& path) {
+    if (!m_services.syncAfterSave || path != m_state.settings.dataLocation || m_state.untitledDatabase != 0) {
+        return;
+    }
+    BoxReporter reporter(m_user);
+    if (!m_services.syncAfterSave(path, m_state.calendarSyncFailureShown, reporter)) {
+        return;
+    }
+    const LoadDetails load = loadEventFileDetailed(path, m_state.database, reporter);
+    m_state.fileOnDisk = load.identity;
+    m_state.partialLoad = !load.whole();
+    m_state.loadProblem = load.whole() ? std::string() : loadProblemText(path, load);
+    m_view.refreshEventList();
+    m_view.setSelectionControlsEnabled(false);
+    m_view.setEventsMenuEnabled(m_state.database.events.eventCount > 0);
+    m_view.showDatabaseInfo();
+    m_view.showLoadedInPart(m_state.partialLoad);
+}
+
+bool FileCommands::writeUnderLock(const std::string& path, int version) {
     // From the look at the file on disk to the end of the write, no other Kestal process saves it.
     const FileLock lock = FileLock::forDatabase(path, kDatabaseLockWait);
     if (lock.busy()) {

@@ -78,10 +78,13 @@ struct FileServices {
     std::function<void(const std::string& path)> writeDataLocation;
     // Writes the comma-delimited export of the event table to the file.
     std::function<WriteResult(const std::string& path, const AppState& state)> exportCommaDelimited;
+    // After a save of the current file: syncs it with the calendar folder (shell/calendar_sync.h)
+    // and returns true when that changed the file, which is then loaded again. Empty: no sync.
+    std::function<bool(const std::string& path, bool& failureShown, Reporter& reporter)> syncAfterSave = {};
 };
 
 // The services as the program has them: "Data Location" in the profile, the comma-delimited
-// export in the national date format.
+// export in the national date format, the sync with the profile's "Calendar Folder".
 FileServices makeFileServices(Profile& profile);
 
 // Who asks the save question: the answers count differently at Exit and at Close.
@@ -139,6 +142,8 @@ private:
     // Makes path current and loads it, or shows why it cannot be opened.
     OpenOutcome openChosen(const std::string& path);
     bool saveTo(const std::string& path, int version);
+    bool writeUnderLock(const std::string& path, int version);
+    void syncAfterSave(const std::string& path);
     int versionByMode() const;
 
     AppState& m_state;

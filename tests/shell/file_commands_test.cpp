@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/event_file.h"
 #include "core/file_lock.h"
 #include "core/text_field.h"
+#include "shell/calendar_sync.h"
 #include "shell/sample_database.h"
 #include "shell/settings.h"
 #include "tests/shell/shell_fakes.h"
@@ -161,6 +164,52 @@ TEST(SaveQuestion, YesWhoseSaveFailsNamesTheFileAndStops) {
     EXPECT_NE(h.user.boxes[1].text.find("No such file or directory"), std::string::npos);
     EXPECT_EQ(h.user.boxes[1].style.icon, MessageIcon::Error);
     EXPECT_TRUE(h.state->unsavedChanges);
+}
+
+// The sync after each save, through the real iCalendar helper: the folder gets the events, an
+// item put there comes in and the window's list is filled again, and a failing sync is told
+// once while the saves go on.
+TEST(FileCommands, EachSaveSyncsWithTheCalendarFolder) {
+    Harness h;
+    const std::string folder = h.dir.file("calendar");
+    Profile profile(h.dir.file("kestal.ini"));
+    ASSERT_TRUE(profile.writeString(kProfileApplication, kCalendarFolderKey, folder));
+    FileServices services = h.services();
+    services.syncAfterSave = [&](const std::string& path, bool& shown, Reporter& reporter) {
+        return syncWithCalendarFolder(profile, path, shown, reporter, KESTAL_ICALENDAR_PROGRAM);
+    };
+    FileCommands commands(*h.state, h.user, h.view, h.catalogue, services);
+    h.current("events.CAL", 3);
+    h.state->unsavedChanges = true;
+    ASSERT_TRUE(commands.saveFromMenu());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);
+    // The sync gave each event its identity and the window holds the file as it is now.
+    EXPECT_EQ(readField(h.state->database.events.slots[0].reservedText).size(), 36u);
+    EXPECT_EQ(h.state->fileOnDisk, fileIdentity(h.dir.file("events.CAL")));
+    EXPECT_TRUE(h.user.boxes.empty());
+
+    const auto put = [&](const std::string& name, const std::string& text) {
+        ASSERT_TRUE(writeFileAtomically(folder + "/" + name,
+                                        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+    };
+    put("phone.ics",
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:phone-1\r\nDTSTART;VALUE=DATE:20990301\r\nSUMMARY:From the "
+        "phone\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    h.view.log.clear();
+    h.state->unsavedChanges = true;
+    ASSERT_TRUE(commands.saveFromMenu());
+    ASSERT_EQ(h.state->database.events.eventCount, 4);
+    EXPECT_EQ(readField(h.state->database.events.slots[3].description), "From the phone");
+    EXPECT_NE(std::find(h.view.log.begin(), h.view.log.end(), "refresh"), h.view.log.end());
+
+    put("junk.ics", "not a calendar\r\n");
+    for (int save = 0; save < 2; ++save) {
+        h.state->unsavedChanges = true;
+        EXPECT_TRUE(commands.saveFromMenu());
+        EXPECT_FALSE(h.state->unsavedChanges);
+    }
+    ASSERT_EQ(h.user.boxes.size(), 1u);
+    EXPECT_EQ(h.user.boxes[0].text, calendarSyncFailedText(folder));
 }
 
 TEST(FileCommands, YesThenCancelledSaveAsKeepsTheUnsavedDatabase) {
