@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,6 +17,28 @@
 extern char** environ;
 
 namespace kestal {
+namespace {
+
+// The problems a box shows; a folder full of items the database cannot hold says so in a line.
+constexpr int kShownProblemLines = 10;
+
+std::string firstLines(const std::string& text, int count) {
+    size_t end = 0;
+    for (int n = 0; n < count; ++n) {
+        end = text.find('\n', end);
+        if (end == std::string::npos) {
+            return text;
+        }
+        ++end;
+    }
+    if (end >= text.size()) {
+        return text;
+    }
+    const auto more = std::count(text.begin() + static_cast<std::ptrdiff_t>(end), text.end(), '\n');
+    return text.substr(0, end) + "... and " + std::to_string(more) + " more (kestal-cli sync lists them all)\n";
+}
+
+}  // namespace
 
 std::optional<std::string> profileCalendarFolder(const Profile& profile) {
     std::optional<std::string> folder = profile.queryString(kProfileApplication, kCalendarFolderKey);
@@ -36,8 +59,9 @@ CalendarSyncRun runCalendarSync(const std::string& program, const std::string& d
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // What was carried is of no interest here; what went wrong is its standard error.
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
     std::string name = "kestal-cli";  // its messages name the command line's program
     std::string command = "sync";
@@ -88,7 +112,7 @@ bool syncWithCalendarFolder(const Profile& profile, const std::string& database,
         runCalendarSync(program.empty() ? programHelperFile(kCalendarSyncProgram) : program, database, *folder);
     if (run.status != 0 && !failureShown) {
         failureShown = true;
-        reporter.error(calendarSyncFailedText(*folder), run.output);
+        reporter.error(calendarSyncFailedText(*folder), firstLines(run.output, kShownProblemLines));
     }
     return run.databaseChanged;
 }

@@ -25,7 +25,7 @@ std::optional<std::string> profileCalendarFolder(const Profile& profile);
 
 struct CalendarSyncRun {
     int status = 0;                // the sync's exit status; -1 when it could not be started or ended by a signal
-    std::string output;            // what it printed, standard output and error together
+    std::string output;            // what it printed on standard error: what went wrong
     bool databaseChanged = false;  // the database on disk is no longer the file it was before
 };
 
