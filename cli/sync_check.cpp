@@ -23,6 +23,10 @@ bool namesDatabase(const std::string& argument) {
 
 }  // namespace
 
+std::string syncedEventsText(int count) {
+    return std::to_string(count) + (count == 1 ? " event" : " events");
+}
+
 std::optional<SyncArguments> syncArguments(Context& context, Arguments& args) {
     SyncArguments result;
     result.forceDelete = args.flag("--force-delete");
@@ -86,7 +90,7 @@ int runSyncCheck(Context& context, Arguments& args) {
     if (!load.whole() || !nothingToSync(database->events, folder.entries, entries)) {
         return kExitHandOver;
     }
-    context.out << "In sync: " << database->events.eventCount << " events, nothing to do.\n";
+    context.out << "In sync: " << syncedEventsText(database->events.eventCount) << ", nothing to do.\n";
     return kExitOk;
 }
 

@@ -151,8 +151,8 @@ int runSync(Context& context, Arguments& args) {
         return kExitSavedEventsFailed;
     }
     const size_t changes = outcome.changes.size() + (outcome.databaseChanged ? 1 : 0);
-    context.out << (outcome.problems.empty() ? "In sync: " : "Synced, but not all: ") << database->events.eventCount
-                << " events" << (changes == 0 && !written ? ", nothing to do" : "")
+    context.out << (outcome.problems.empty() ? "In sync: " : "Synced, but not all: ")
+                << syncedEventsText(database->events.eventCount) << (changes == 0 && !written ? ", nothing to do" : "")
                 << (outcome.conflicts > 0 ? ", " + std::to_string(outcome.conflicts) + " changed on both sides" : "")
                 << ".\n";
     return outcome.problems.empty() ? kExitOk : kExitNotFound;

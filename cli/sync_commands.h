@@ -27,6 +27,9 @@ struct SyncArguments {
 // after a usage error.
 std::optional<SyncArguments> syncArguments(Context& context, Arguments& args);
 
+// "1 event", "20 events".
+std::string syncedEventsText(int count);
+
 // The quick look of kestal-cli: 0 when the database and the folder are in sync, else
 // kExitHandOver, so that the helper program merges.
 int runSyncCheck(Context& context, Arguments& args);

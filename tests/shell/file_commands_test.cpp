@@ -202,6 +202,18 @@ TEST(FileCommands, EachSaveSyncsWithTheCalendarFolder) {
     EXPECT_EQ(readField(h.state->database.events.slots[3].description), "From the phone");
     EXPECT_NE(std::find(h.view.log.begin(), h.view.log.end(), "refresh"), h.view.log.end());
 
+    // The phone deletes its event while the window has an unsaved edit of another one: the save
+    // keeps the edit, and the sync after it takes the deleted event out.
+    std::filesystem::remove(folder + "/phone.ics");
+    EventRecord& edited = h.state->database.events.slots[0];
+    edited.description.fill(0);
+    storeTerminated(edited.description, "Edited in the window");
+    h.state->unsavedChanges = true;
+    ASSERT_TRUE(commands.saveFromMenu());
+    ASSERT_EQ(h.state->database.events.eventCount, 3);
+    EXPECT_EQ(readField(h.state->database.events.slots[0].description), "Edited in the window");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);
+
     put("junk.ics", "not a calendar\r\n");
     for (int save = 0; save < 2; ++save) {
         h.state->unsavedChanges = true;
