@@ -2,15 +2,16 @@
 # Two machines and a phone, joined by the real engines: a Radicale CalDAV server on a free
 # loopback port, started and stopped here with its own storage, two users' homes (A and B) each
 # with a database, a calendar folder and vdirsyncer between the folder and the server, and a
-# CalDAV client (python3-caldav) standing for the phone. Each machine syncs as the README says:
-# vdirsyncer sync, kestal-cli sync, vdirsyncer sync. Checked: an event made on A reaches B's
-# reminders, an edit on B reaches A, a delete on A leaves B, an event changed on both is kept
+# CalDAV client (python3-caldav) standing for the phone. Each machine is set up and syncs as the
+# README says (its vdirsyncer configuration, then vdirsyncer sync, kestal-cli sync, vdirsyncer
+# sync). Checked: an event made on A reaches B's reminders, an edit on B reaches A, a delete on A leaves B, an event changed on both is kept
 # in both versions on both, an event the phone puts reaches A's agenda, a rule Kestal cannot hold
 # stays on the server and is reported, and a sync with nothing changed writes no file.
 # Skipped (status 77) when radicale, vdirsyncer or python3-caldav is missing.
-# Usage: sync_end_to_end_test.sh KESTAL_CLI
+# Usage: sync_end_to_end_test.sh KESTAL_CLI README
 set -euo pipefail
 cli=$1
+readme=$2
 python=/usr/bin/python3  # Debian's own, which has the caldav module
 for tool in radicale vdirsyncer; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/setup installs it)"; exit 77; }
@@ -74,36 +75,30 @@ EOF
 }
 phone make || { cat "$work/radicale.log"; fail "the server did not make the calendar"; }
 
-# One home per machine: its profile, its database, its folder and its vdirsyncer.
-for m in A B; do
-    mkdir -p "$work/$m/calendar" "$work/$m/.config"
-    cat > "$work/$m/vdirsyncer.conf" <<EOF
-[general]
-status_path = "$work/$m/vdirsyncer-status/"
-[pair kestal]
-a = "kestal_folder"
-b = "kestal_server"
-collections = null
-[storage kestal_folder]
-type = "filesystem"
-path = "$work/$m/calendar/"
-fileext = ".ics"
-[storage kestal_server]
-type = "caldav"
-url = "$url"
-username = "kestal"
-password = "secret"
-EOF
-    HOME="$work/$m" vdirsyncer -c "$work/$m/vdirsyncer.conf" discover > /dev/null 2>&1
+# One home per machine: its profile, its database, its folder and its vdirsyncer, set up as the
+# README says, with the README's vdirsyncer configuration given this server, user and password.
+config=$(awk '/^\[general\]$/ { on = 1 } on && /^```$/ { exit } on { print }' "$readme" |
+    sed -e "s|^url = .*|url = \"$url\"|" -e 's|^username = .*|username = "kestal"|' \
+        -e 's|^password.fetch = .*|password = "secret"|')
+for wanted in "url = \"$url\"" 'password = "secret"' 'path = "~/.local/share/kestal/calendar/"'; do
+    grep -qxF "$wanted" <<<"$config" || fail "the README's vdirsyncer configuration has no line $wanted"
 done
 on() {  # on MACHINE COMMAND...: a command in that machine's home
     local m=$1
     shift
     HOME="$work/$m" XDG_CONFIG_HOME="$work/$m/.config" "$@"
 }
+for m in A B; do
+    mkdir -p "$work/$m/.config/vdirsyncer" "$work/$m/.config/kestal"
+    echo "$config" > "$work/$m/.config/vdirsyncer/config"
+    printf '[Kestal]\nData Location=%s\nCalendar Folder=%s\n' "$work/$m/events.CAL" \
+        "$work/$m/.local/share/kestal/calendar" > "$work/$m/.config/kestal/kestal.ini"
+    on "$m" bash -c 'mkdir -p ~/.local/share/kestal/calendar && vdirsyncer discover' > /dev/null 2>&1 ||
+        fail "vdirsyncer discover on $m"
+done
 db() { echo "$work/$1/events.CAL"; }
-vds() { on "$1" vdirsyncer -c "$work/$1/vdirsyncer.conf" sync > "$work/$1/vdirsyncer.log" 2>&1 || { cat "$work/$1/vdirsyncer.log"; fail "vdirsyncer on $1"; }; }
-kestal_sync() { on "$1" "$cli" sync "$(db "$1")" "$work/$1/calendar" > "$work/$1/sync.out" 2> "$work/$1/sync.err"; }
+vds() { on "$1" vdirsyncer sync > "$work/$1/vdirsyncer.log" 2>&1 || { cat "$work/$1/vdirsyncer.log"; fail "vdirsyncer on $1"; }; }
+kestal_sync() { on "$1" "$cli" sync > "$work/$1/sync.out" 2> "$work/$1/sync.err"; }
 # The whole chain of one machine, as the README gives it.
 sync_machine() {
     vds "$1"
@@ -208,7 +203,7 @@ echo "put by the phone, in A's agenda; what Kestal cannot hold stays: ok"
 # Kestal cannot hold still there it is reported again, and once the phone removes it the quick
 # look of kestal-cli finds nothing to do.
 snapshot() {
-    find "$work/A" -path "$work/A/vdirsyncer-status" -prune -o -type f ! -name '*.log' ! -name 'sync.*' \
+    find "$work/A" -path "$work/A/.local/share/vdirsyncer" -prune -o -type f ! -name '*.log' ! -name 'sync.*' \
         -printf '%p %i %s %T@\n' | sort
 }
 before=$(snapshot)
