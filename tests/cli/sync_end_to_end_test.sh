@@ -4,9 +4,10 @@
 # with a database, a calendar folder and vdirsyncer between the folder and the server, and a
 # CalDAV client (python3-caldav) standing for the phone. Each machine is set up and syncs as the
 # README says (its vdirsyncer configuration, then vdirsyncer sync, kestal-cli sync, vdirsyncer
-# sync). Checked: an event made on A reaches B's reminders, an edit on B reaches A, a delete on A leaves B, an event changed on both is kept
-# in both versions on both, an event the phone puts reaches A's agenda, a rule Kestal cannot hold
-# stays on the server and is reported, and a sync with nothing changed writes no file.
+# sync). Checked: an event made on A reaches B's reminders, an edit on B reaches A, a delete on
+# A leaves B, an event changed on both is kept in both versions on both, an event the phone puts
+# reaches A's agenda, a rule Kestal cannot hold stays on the server and is reported, and a sync
+# with nothing changed writes no file.
 # Skipped (status 77) when radicale, vdirsyncer or python3-caldav is missing.
 # Usage: sync_end_to_end_test.sh KESTAL_CLI README
 set -euo pipefail
