@@ -509,10 +509,17 @@ private:
         return item.uid ? *item.uid : id.key;
     }
 
+    // "KEY.ics", or a name made from the key's fingerprint for a key that is no safe file name
+    // (a UID from elsewhere may hold a slash).
     std::string freeHref(const std::string& key) {
-        std::string href = key + std::string(kItemSuffix);
+        const bool safe = std::all_of(key.begin(), key.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                   c == '.' || c == '@';
+        });
+        const std::string name = safe && key.front() != '.' ? key : "kestal-" + fingerprintHex(fingerprint(key));
+        std::string href = name + std::string(kItemSuffix);
         for (int n = 1; m_hrefs.contains(href); ++n) {
-            href = key + "-" + std::to_string(n) + std::string(kItemSuffix);
+            href = name + "-" + std::to_string(n) + std::string(kItemSuffix);
         }
         m_hrefs.insert(href);
         return href;

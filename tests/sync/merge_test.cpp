@@ -155,6 +155,19 @@ TEST(SyncMerge, CarriesEachSidesChangesAndThenFindsNothingToDo) {
              EXPECT_EQ(w.record(i).endMinute, 30);
              EXPECT_EQ(w.files().at("phone-1.ics"), phoneItem("phone-1@example.org", "Dentist"));
          }},
+        {"a key that is no file name, with no file and no state: written under a name of its own",
+         [](World& w) {
+             w.writeFile("odd.ics", phoneItem("a/b@example.org", "Odd one"));
+             w.sync();
+             w.removeFile("odd.ics");
+             w.state = SyncState{};
+             describe(w.record(w.find("Odd one")), "Odd one moved");
+         },
+         [](World& w, const SyncOutcome&) {
+             const std::string href = w.fileOf("Odd one moved");
+             EXPECT_TRUE(href.starts_with("kestal-")) << href;
+             EXPECT_EQ(itemUid(w.files().at(href)), "a/b@example.org");
+         }},
         {"changed here: its file rewritten", [](World& w) { describe(w.record(0), "Anna's 67th birthday"); },
          [](World& w, const SyncOutcome& o) {
              EXPECT_FALSE(o.databaseChanged);
