@@ -124,10 +124,11 @@ bool FileCommands::writeUnderLock(const std::string& path, int version) {
         m_user.showBox(describeError(fileBusyText(path) + " Your changes are not saved."));
         return false;
     }
+    bool changedOnDisk = false;
     if (path == m_state.settings.dataLocation && m_state.untitledDatabase == 0) {
         const FileIdentity onDisk = fileIdentity(path);
-        if (onDisk.exists && onDisk != m_state.fileOnDisk &&
-            m_user.showBox(describeChangedOnDisk(path)) != Answer::Ok) {
+        changedOnDisk = onDisk.exists && onDisk != m_state.fileOnDisk;
+        if (changedOnDisk && m_user.showBox(describeChangedOnDisk(path)) != Answer::Ok) {
             return false;
         }
         if (m_state.partialLoad && m_user.showBox(describePartialSave(m_state.loadProblem)) != Answer::Yes) {
@@ -138,6 +139,12 @@ bool FileCommands::writeUnderLock(const std::string& path, int version) {
     if (!result) {
         m_user.showBox(describeError(saveFailedText(path, result.error)));
         return false;
+    }
+    // Had the other program been a sync, its state would take the events it brought in as
+    // deleted here, and the next sync would delete them in the folder too. Without the state the
+    // next sync matches the events by UID and content, and loses nothing.
+    if (changedOnDisk) {
+        ::unlink(besideDatabase(path, kSyncStateSuffix).c_str());
     }
     m_state.fileOnDisk = result.identity;
     m_state.partialLoad = false;

@@ -9,8 +9,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
+#include "core/file_lock.h"
 #include "core/fingerprint.h"
 #include "sync/calendar_folder.h"
 
@@ -186,9 +186,7 @@ std::string syncStateText(const SyncState& state) {
 }
 
 std::string syncStatePath(const std::string& databasePath) {
-    const std::filesystem::path target(resolveLinks(databasePath));
-    const std::filesystem::path name = "." + target.filename().string() + ".sync";
-    return (target.parent_path() / name).string();
+    return besideDatabase(databasePath, kSyncStateSuffix);
 }
 
 StateRead readSyncStateText(const std::string& path, std::string& text, std::string& problem) {

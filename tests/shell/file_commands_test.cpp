@@ -214,6 +214,22 @@ TEST(FileCommands, EachSaveSyncsWithTheCalendarFolder) {
     EXPECT_EQ(readField(h.state->database.events.slots[0].description), "Edited in the window");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);
 
+    // Another sync brings an item in while the window is open; the window's save over the
+    // changed file drops it from the database, and the sync after it must bring it back rather
+    // than delete it from the folder.
+    put("late.ics",
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:late-1\r\nDTSTART;VALUE=DATE:20990302\r\nSUMMARY:Came in "
+        "meanwhile\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    ASSERT_EQ(runCalendarSync(KESTAL_ICALENDAR_PROGRAM, h.dir.file("events.CAL"), folder).status, 0);
+    h.user.answers.push_back(Answer::Ok);  // save over the file another program changed
+    h.state->unsavedChanges = true;
+    ASSERT_TRUE(commands.saveFromMenu());
+    EXPECT_EQ(h.user.boxes.back().text, describeChangedOnDisk(h.dir.file("events.CAL")).text);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/late.ics"));
+    ASSERT_EQ(h.state->database.events.eventCount, 4);
+    EXPECT_EQ(readField(h.state->database.events.slots[3].description), "Came in meanwhile");
+    h.user.boxes.clear();
+
     put("junk.ics", "not a calendar\r\n");
     for (int save = 0; save < 2; ++save) {
         h.state->unsavedChanges = true;
