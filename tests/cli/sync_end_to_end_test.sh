@@ -153,7 +153,12 @@ sync_machine B
 agenda() { on "$1" "$cli" agenda "$(db "$1")" | sort; }
 [ "$(agenda A)" = "$(agenda B)" ] || { diff <(agenda A) <(agenda B); fail "B's reminders differ from A's"; }
 [ -n "$(agenda B)" ] || fail "no reminders on B"
-echo "made on A, reminded on B: ok"
+for month in "" "--month 2 --year 2027"; do
+    # shellcheck disable=SC2086  # the month's options as words
+    [ "$(on A "$cli" calendar "$(db A)" $month)" = "$(on B "$cli" calendar "$(db B)" $month)" ] ||
+        fail "B's calendar ${month:-of this month} differs from A's"
+done
+echo "made on A, reminded on B and in B's calendar: ok"
 
 # An edit on B reaches A.
 edit_event B "Dentist" "Dentist, Dr Weber"
