@@ -4,7 +4,6 @@
 // finished by the next one (sync/merge.h).
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>

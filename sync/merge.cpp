@@ -2,7 +2,6 @@
 #include "sync/merge.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <unordered_map>
 
