@@ -29,6 +29,8 @@ constexpr int kExitSaveFailed = 4;
 constexpr int kExitBusy = 5;               // another Kestal process held the file; nothing changed
 constexpr int kExitSavedEventsFailed = 6;  // removed events could not be kept in the saved-events file
 constexpr int kExitMissingPart = 7;        // the iCalendar helper program is not installed or cannot start
+// Not an exit status: what a command's run answers when the other program is to run it after all.
+constexpr int kExitHandOver = -1;
 
 struct Context {
     DateFormat format;

@@ -1,9 +1,10 @@
-// kestal-icalendar: the program that runs kestal-cli's iCalendar commands. kestal-cli hands it
+// kestal-icalendar: the program that runs kestal-cli's iCalendar commands and its sync. kestal-cli hands it
 // its whole command line (the global options included), so it answers as kestal-cli would.
 #include <array>
 
 #include "cli/icalendar_commands.h"
 #include "cli/program.h"
+#include "cli/sync_commands.h"
 
 namespace kestal::cli {
 namespace {
@@ -12,6 +13,7 @@ constexpr std::array kCommands{
     Command{"export", kExportIcsSynopsis, kExportIcsSummary, runExportIcs},
     Command{"import", kImportIcsSynopsis, kImportIcsSummary, runImportIcs},
     Command{"read", kReadIcsSynopsis, kReadIcsSummary, runReadIcs},
+    Command{"sync", kSyncSynopsis, kSyncSummary, runSync},
 };
 
 constexpr Program kProgram{"kestal-cli", "The iCalendar commands of kestal-cli.\n", kCommands};

@@ -2,7 +2,7 @@
 _kestal_cli() {
     local cur prev words cword
     _init_completion || return
-    local commands="list info convert sample export import expire sort find stats datecalc agenda calendar boot autostart help"
+    local commands="list info convert sample export import expire sort find stats datecalc agenda calendar boot sync autostart help"
     local i command=
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
@@ -29,6 +29,7 @@ _kestal_cli() {
         agenda) options+=" --date --today-only" ;;
         calendar) options+=" --month --year --date" ;;
         boot) options+=" --force --yes --no" ;;
+        sync) options+=" --force-delete" ;;
         export)
             if [ "$cword" -eq $((i + 1)) ]; then
                 COMPREPLY=($(compgen -W "csv duvo ics" -- "$cur"))

@@ -13,6 +13,7 @@
 #include "cli/commands.h"
 #include "cli/icalendar_commands.h"
 #include "cli/program.h"
+#include "cli/sync_commands.h"
 #include "shell/program_files.h"
 
 namespace kestal::cli {
@@ -52,6 +53,7 @@ constexpr std::array kCommands{
             "A month (this one) with its days marked: * event, # holiday span, ! today.", runCalendar},
     Command{"boot", "boot [FILE] [--force] [--yes|--no]",
             "The once-a-day boot check: today's reminders and the scheduled programs due.", runBoot},
+    Command{"sync", kSyncSynopsis, kSyncSummary, runSyncCheck},
     Command{"autostart", "autostart on [--database FILE] | off | status",
             "Turns the login reminder (kestal /B at each desktop login) on or off, or shows it.", runAutostart},
 };
@@ -60,9 +62,9 @@ constexpr std::string_view kDescription =
     "Works on a Kestal event database (.CAL) from a terminal. Where FILE is left out, the database\n"
     "that the profile's Data Location names (~/.config/kestal/kestal.ini). Dates print in the order\n"
     "of the profile's [PM_National] keys, else the locale's, unless the global options say otherwise.\n"
-    "Exit status: 0 done, 1 nothing found, 2 usage error, 3 the file did not load, 4 a file could\n"
-    "not be written, 5 another Kestal process held the file, 6 removed events could not be kept in\n"
-    "the saved-events file, 7 the iCalendar part is missing.\n";
+    "Exit status: 0 done, 1 nothing found (sync: not all carried), 2 usage error, 3 the file did not\n"
+    "load, 4 a file could not be written, 5 another Kestal process held the file, 6 removed events\n"
+    "could not be kept in the saved-events file, 7 the iCalendar part is missing.\n";
 
 // Runs the iCalendar helper in place of this process, with the same command line.
 int runIcalendarProgram(int, char** argv) {

@@ -175,7 +175,8 @@ int runProgram(const Program& program, int argc, char** argv) {
     context.program = program.name;
     context.command = command->name;
     Arguments commandArgs(std::vector<std::string_view>(rest.begin(), rest.end()));
-    return command->run(context, commandArgs);
+    const int status = command->run(context, commandArgs);
+    return status == kExitHandOver ? handOver(program, argc, argv) : status;
 }
 
 }  // namespace kestal::cli

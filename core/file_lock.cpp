@@ -119,13 +119,17 @@ FileLock FileLock::forDatabase(const std::string& path, std::chrono::millisecond
     return onLockFile(databaseLockPath(path), wait);
 }
 
-std::string databaseLockPath(const std::string& path) {
+std::string besideDatabase(const std::string& path, std::string_view suffix) {
     const std::string target = resolveLinks(path);
     const size_t slash = target.rfind('/');
     if (slash == std::string::npos) {
-        return "." + target + ".lock";
+        return "." + target + std::string(suffix);
     }
-    return target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".lock";
+    return target.substr(0, slash + 1) + "." + target.substr(slash + 1) + std::string(suffix);
+}
+
+std::string databaseLockPath(const std::string& path) {
+    return besideDatabase(path, ".lock");
 }
 
 std::string FileLock::busyText(const std::string& path) const {

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 namespace kestal {
 
@@ -61,8 +62,16 @@ private:
     std::string m_error;
 };
 
+// ".NAME" and the suffix beside the file the path leads to: the files that belong to one
+// database ("/home/a/.events.CAL.lock" for /home/a/events.CAL).
+std::string besideDatabase(const std::string& path, std::string_view suffix);
+
 // ".NAME.lock" beside the file the path leads to.
 std::string databaseLockPath(const std::string& path);
+
+// The state of the database's last sync with a calendar folder (sync/sync_state.h) is
+// ".NAME.sync"; the main window forgets it when it saves over a file another program changed.
+constexpr std::string_view kSyncStateSuffix = ".sync";
 
 // The text that says another process holds the file.
 std::string fileBusyText(const std::string& path);

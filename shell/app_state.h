@@ -63,6 +63,8 @@ struct AppState {
     // read): saving the tables over it would lose the rest, so the first such save asks.
     bool partialLoad = false;
     std::string loadProblem;  // what the load said of the file ("x.CAL: it is cut short at byte 2000")
+    // A sync with the calendar folder has failed and the user was told: not again in this run.
+    bool calendarSyncFailureShown = false;
 };
 
 }  // namespace kestal

@@ -8,6 +8,7 @@
 #include "core/text_field.h"
 #include "export/comma_export.h"
 #include "export/duvo_export.h"
+#include "shell/calendar_sync.h"
 #include "shell/settings.h"
 
 namespace kestal {
@@ -41,7 +42,10 @@ FileServices makeFileServices(Profile& profile) {
             [](const std::string& path, const AppState& state) {
                 return exportCommaFile(path, state.database.events, state.dateFormat);
             },
-            [&profile] { return profileDataLocation(profile).has_value(); }};
+            [&profile] { return profileDataLocation(profile).has_value(); },
+            [&profile](const std::string& path, bool& failureShown, Reporter& reporter) {
+                return syncWithCalendarFolder(profile, path, failureShown, reporter);
+            }};
 }
 
 BoxDescription describeChangedOnDisk(std::string_view path) {
@@ -86,17 +90,46 @@ int FileCommands::versionByMode() const {
 }
 
 bool FileCommands::saveTo(const std::string& path, int version) {
+    if (!writeUnderLock(path, version)) {
+        return false;
+    }
+    syncAfterSave(path);
+    return true;
+}
+
+// The sync runs after the save's lock is let go: it takes the lock itself.
+void FileCommands::syncAfterSave(const std::string& path) {
+    if (!m_services.syncAfterSave || path != m_state.settings.dataLocation || m_state.untitledDatabase != 0) {
+        return;
+    }
+    BoxReporter reporter(m_user);
+    if (!m_services.syncAfterSave(path, m_state.calendarSyncFailureShown, reporter)) {
+        return;
+    }
+    const LoadDetails load = loadEventFileDetailed(path, m_state.database, reporter);
+    m_state.fileOnDisk = load.identity;
+    m_state.partialLoad = !load.whole();
+    m_state.loadProblem = load.whole() ? std::string() : loadProblemText(path, load);
+    m_view.refreshEventList();
+    m_view.setSelectionControlsEnabled(false);
+    m_view.setEventsMenuEnabled(m_state.database.events.eventCount > 0);
+    m_view.showDatabaseInfo();
+    m_view.showLoadedInPart(m_state.partialLoad);
+}
+
+bool FileCommands::writeUnderLock(const std::string& path, int version) {
     // From the look at the file on disk to the end of the write, no other Kestal process saves it.
     const FileLock lock = FileLock::forDatabase(path, kDatabaseLockWait);
     if (lock.busy()) {
         m_user.showBox(describeError(lock.busyText(path) + " Your changes are not saved."));
         return false;
     }
+    bool changedOnDisk = false;
     if (m_state.untitledDatabase == 0 &&
         (path == m_state.settings.dataLocation || reachesOpenDatabase(m_state, path))) {
         const FileIdentity onDisk = fileIdentity(path);
-        if (onDisk.exists && onDisk != m_state.fileOnDisk &&
-            m_user.showBox(describeChangedOnDisk(path)) != Answer::Ok) {
+        changedOnDisk = onDisk.exists && onDisk != m_state.fileOnDisk;
+        if (changedOnDisk && m_user.showBox(describeChangedOnDisk(path)) != Answer::Ok) {
             return false;
         }
         if (m_state.partialLoad && m_user.showBox(describePartialSave(m_state.loadProblem)) != Answer::Yes) {
@@ -107,6 +140,12 @@ bool FileCommands::saveTo(const std::string& path, int version) {
     if (!result) {
         m_user.showBox(describeError(saveFailedText(path, result.error)));
         return false;
+    }
+    // Had the other program been a sync, its state would take the events it brought in as
+    // deleted here, and the next sync would delete them in the folder too. Without the state the
+    // next sync matches the events by UID and content, and loses nothing.
+    if (changedOnDisk) {
+        ::unlink(besideDatabase(path, kSyncStateSuffix).c_str());
     }
     m_state.fileOnDisk = result.identity;
     m_state.partialLoad = false;

@@ -95,10 +95,13 @@ struct FileServices {
     // True when the profile's "Data Location" names a file. Without it the profile counts as
     // naming one.
     std::function<bool()> dataLocationNamed = {};
+    // After a save of the current file: syncs it with the calendar folder (shell/calendar_sync.h)
+    // and returns true when that changed the file, which is then loaded again. Empty: no sync.
+    std::function<bool(const std::string& path, bool& failureShown, Reporter& reporter)> syncAfterSave = {};
 };
 
 // The services as the program has them: "Data Location" in the profile, the comma-delimited
-// export in the national date format.
+// export in the national date format, the sync with the profile's "Calendar Folder".
 FileServices makeFileServices(Profile& profile);
 
 // Who asks the save question: the answers count differently at Exit and at Close.
@@ -158,6 +161,8 @@ private:
     bool saveTo(const std::string& path, int version);
     // Saves over the current file (Save, the save question's Yes).
     bool saveCurrent(int version);
+    bool writeUnderLock(const std::string& path, int version);
+    void syncAfterSave(const std::string& path);
     int versionByMode() const;
 
     AppState& m_state;

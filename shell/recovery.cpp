@@ -13,21 +13,14 @@
 
 #include "core/event_file.h"
 #include "core/private_files.h"
+#include "core/fingerprint.h"
 #include "shell/profile.h"
 
 namespace kestal {
 namespace {
 
-// FNV-1a, 64 bits: a short, stable name for a full path.
-std::string pathHash(const std::string& text) {
-    uint64_t hash = 14695981039346656037ull;
-    for (const unsigned char c : text) {
-        hash = (hash ^ c) * 1099511628211ull;
-    }
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-    return digits;
-}
+// A short, stable name for a full path.
+std::string pathHash(const std::string& text) { return fingerprintHex(fingerprint(text)); }
 
 std::string originPath(const std::string& recoveryPath) {
     return recoveryPath.substr(0, recoveryPath.size() - std::string_view(".recovery").size()) + ".origin";

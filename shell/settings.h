@@ -35,6 +35,8 @@ constexpr std::string_view kMainWindowWidthKey = "Main Window Width";
 // position and size it returns to.
 constexpr std::string_view kMainWindowMaximizedKey = "Main Window Maximized";
 constexpr std::string_view kLastBootKey = "LastBoot";
+// Our own key: the calendar folder (one iCalendar file per event) that the database is synced with.
+constexpr std::string_view kCalendarFolderKey = "Calendar Folder";
 // The keys under [PM_National].
 constexpr std::string_view kDateSeparatorKey = "sDate";
 constexpr std::string_view kDateOrderKey = "iDate";

@@ -6,6 +6,7 @@
 #include "core/event_file.h"
 #include "reminders/expiry.h"
 #include "reminders/saved_events.h"
+#include "shell/calendar_sync.h"
 #include "shell/settings.h"
 
 namespace kestal {
@@ -23,6 +24,11 @@ StartupServices makeStartupServices(const Profile& profile, const NationalSettin
     services.readSettingsAndLoad = [&profile, locale](AppState& state, Reporter& reporter) {
         return readSettings(state, profile, locale, reporter);
     };
+    if (profileCalendarFolder(profile)) {
+        services.syncCalendar = [&profile](AppState& state, Reporter& reporter) {
+            syncWithCalendarFolder(profile, state.settings.dataLocation, state.calendarSyncFailureShown, reporter);
+        };
+    }
     services.removeExpiredEvents = [&lostEvents](AppState& state, const Date& today, Reporter& reporter) {
         const std::string saveFile = savedEventsPath(state.settings);
         SavedEventsRun savedEvents(state.settings.saveRemovedData, saveFile, state.dateFormat, lostEvents);
@@ -43,6 +49,13 @@ StartupResult runInteractiveStartup(AppState& state, std::optional<std::string_v
     state.settings.dosFormatMode = 0;
 
     SettingsResult reading = services.readSettingsAndLoad(state, reporter);
+    // The sync takes the file's lock itself and may change the file: it runs between this first
+    // load and the one that counts, which takes the lock again.
+    if (services.syncCalendar && reading.whole()) {
+        reading.lock.release();
+        services.syncCalendar(state, reporter);
+        reading = services.readSettingsAndLoad(state, reporter);
+    }
     result.databaseNamed = reading.databaseNamed;
     if (!reading.databaseNamed) {
         state.database.events.eventCount = 0;

@@ -46,13 +46,16 @@ struct StartupServices {
     std::function<SettingsResult(AppState& state, Reporter& reporter)> readSettingsAndLoad;
     // Removes the once-off events that have expired by today; start-up saves afterwards.
     std::function<void(AppState& state, const Date& today, Reporter& reporter)> removeExpiredEvents;
+    // Syncs the loaded database with the calendar folder (shell/calendar_sync.h); start-up then
+    // loads it again. Empty when the profile names no folder.
+    std::function<void(AppState& state, Reporter& reporter)> syncCalendar = {};
 };
 
 // The services as the program has them: the settings from the profile (the national date
-// settings from the locale when the profile has none) and the expiry pass, whose removed
-// events go to the saved-events file when the user keeps one. Events that file cannot take
-// have their lines on `lostEvents` (standard error), and the reporter is told once per pass
-// with their number as the detail.
+// settings from the locale when the profile has none), the sync with its "Calendar Folder",
+// and the expiry pass, whose removed events go to the saved-events file when the user keeps
+// one. Events that file cannot take have their lines on `lostEvents` (standard error), and the
+// reporter is told once per pass with their number as the detail.
 StartupServices makeStartupServices(const Profile& profile, const NationalSettings& locale, TextOutput& lostEvents);
 
 struct StartupResult {

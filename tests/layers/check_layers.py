@@ -3,7 +3,8 @@
 
     core <- reminders, scheduler, export <- shell <- ui <- app
     uilayer: Qt and resources only, under ui
-    cli: everything up to shell, never ui or uilayer
+    sync: core, reminders, export, import (the sync with a calendar folder)
+    cli: everything up to shell, and sync; never ui or uilayer
 
 A file may include from its own folder and from the folders its row of LAYERS names; only the
 folders marked with Qt may include Qt headers. Includes of the program's headers are written
@@ -30,11 +31,12 @@ LAYERS = {
     "export": ({"core"}, False),
     "import": ({"core", "reminders"}, False),
     "shell": (BELOW_SHELL, False),
+    "sync": ({"core", "reminders", "export", "import"}, False),
     "resources": (set(), False),
     "uilayer": ({"resources"}, True),
     "ui": (BELOW_SHELL | {"shell", "uilayer", "resources"}, False),
     "app": (BELOW_SHELL | {"shell", "uilayer", "resources", "ui"}, False),
-    "cli": (BELOW_SHELL | {"shell"}, False),
+    "cli": (BELOW_SHELL | {"shell", "sync"}, False),
 }
 
 # Folders outside the layers: they may include anything. tools/ holds the build's own helpers

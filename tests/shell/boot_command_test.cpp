@@ -12,9 +12,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "core/text_field.h"
 #include "reminders/last_boot.h"
 #include "scheduler/program_table.h"
+#include "shell/calendar_sync.h"
 #include "shell/profile.h"
 #include "shell/settings.h"
 #include "tests/scheduler/launch_records.h"
@@ -190,6 +193,41 @@ TEST_F(BootCommand, AnswersToTheDueProgram) {
         Profile profile(profilePath());
         EXPECT_EQ(profile.queryString(kProfileApplication, kLastBootKey), formatLastBoot(SystemClock().today()));
     }
+}
+
+// An item an engine such as vdirsyncer put in the calendar folder, for today at six.
+std::string phoneItem(std::string_view uid, std::string_view summary) {
+    const Date today = SystemClock().today();
+    char day[32];
+    std::snprintf(day, sizeof day, "%04d%02d%02d", int(today.year), int(today.month), int(today.day));
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\nUID:" + std::string(uid) +
+           "\r\nDTSTAMP:" + day + "T070000Z\r\nDTSTART:" + day + "T180000\r\nDTEND:" + day +
+           "T183000\r\nSUMMARY:" + std::string(summary) + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+TEST_F(BootCommand, SyncsWithTheCalendarFolderBeforeTheCheckAndGoesOnWhenTheSyncFails) {
+    const std::string folder = m_dir.file("calendar");
+    std::filesystem::create_directory(folder);
+    const auto put = [&](const std::string& name, const std::string& text) {
+        ASSERT_TRUE(writeFileAtomically(folder + "/" + name,
+                                        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+    };
+    put("phone.ics", phoneItem("phone-1@example.org", "Dentist typed on the phone"));
+    Profile profile(profilePath());
+    ASSERT_TRUE(profile.writeString(kProfileApplication, kCalendarFolderKey, folder));
+    const CliRun run = runCli(m_dir, {"boot", m_file, "--no"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Dentist typed on the phone"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Anna"), std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);  // Anna's file beside it
+
+    // A sync that cannot carry everything is told once, and the reminders still come.
+    put("junk.ics", "not a calendar\r\n");
+    const CliRun forced = runCli(m_dir, {"boot", m_file, "--force", "--no"});
+    EXPECT_EQ(forced.status, 0);
+    EXPECT_NE(forced.out.find("Dentist typed on the phone"), std::string::npos);
+    EXPECT_NE(forced.err.find(calendarSyncFailedText(folder)), std::string::npos) << forced.err;
+    EXPECT_NE(forced.err.find("junk.ics"), std::string::npos);
 }
 
 TEST_F(BootCommand, OnceADayThenForced) {

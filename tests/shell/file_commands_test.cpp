@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/event_file.h"
 #include "core/file_lock.h"
 #include "core/text_field.h"
+#include "shell/calendar_sync.h"
 #include "shell/sample_database.h"
 #include "shell/settings.h"
 #include "tests/shell/shell_fakes.h"
@@ -163,6 +166,80 @@ TEST(SaveQuestion, YesWhoseSaveFailsNamesTheFileAndStops) {
     EXPECT_NE(h.user.boxes[1].text.find("No such file or directory"), std::string::npos);
     EXPECT_EQ(h.user.boxes[1].style.icon, MessageIcon::Error);
     EXPECT_TRUE(h.state->unsavedChanges);
+}
+
+// The sync after each save, through the real iCalendar helper: the folder gets the events, an
+// item put there comes in and the window's list is filled again, and a failing sync is told
+// once while the saves go on.
+TEST(FileCommands, EachSaveSyncsWithTheCalendarFolder) {
+    Harness h;
+    const std::string folder = h.dir.file("calendar");
+    Profile profile(h.dir.file("kestal.ini"));
+    ASSERT_TRUE(profile.writeString(kProfileApplication, kCalendarFolderKey, folder));
+    FileServices services = h.services();
+    services.syncAfterSave = [&](const std::string& path, bool& shown, Reporter& reporter) {
+        return syncWithCalendarFolder(profile, path, shown, reporter, KESTAL_ICALENDAR_HELPER);
+    };
+    FileCommands commands(*h.state, h.user, h.view, h.catalogue, services);
+    h.current("events.CAL", 3);
+    h.state->unsavedChanges = true;
+    ASSERT_TRUE(commands.saveFromMenu());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);
+    // The sync gave each event its identity and the window holds the file as it is now.
+    EXPECT_EQ(readField(h.state->database.events.slots[0].reservedText).size(), 36u);
+    EXPECT_EQ(h.state->fileOnDisk, fileIdentity(h.dir.file("events.CAL")));
+    EXPECT_TRUE(h.user.boxes.empty());
+
+    const auto put = [&](const std::string& name, const std::string& text) {
+        ASSERT_TRUE(writeFileAtomically(folder + "/" + name,
+                                        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+    };
+    put("phone.ics",
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:phone-1\r\nDTSTART;VALUE=DATE:20990301\r\nSUMMARY:From the "
+        "phone\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    h.view.log.clear();
+    h.state->unsavedChanges = true;
+    ASSERT_TRUE(commands.saveFromMenu());
+    ASSERT_EQ(h.state->database.events.eventCount, 4);
+    EXPECT_EQ(readField(h.state->database.events.slots[3].description), "From the phone");
+    EXPECT_NE(std::find(h.view.log.begin(), h.view.log.end(), "refresh"), h.view.log.end());
+
+    // The phone deletes its event while the window has an unsaved edit of another one: the save
+    // keeps the edit, and the sync after it takes the deleted event out.
+    std::filesystem::remove(folder + "/phone.ics");
+    EventRecord& edited = h.state->database.events.slots[0];
+    edited.description.fill(0);
+    storeTerminated(edited.description, "Edited in the window");
+    h.state->unsavedChanges = true;
+    ASSERT_TRUE(commands.saveFromMenu());
+    ASSERT_EQ(h.state->database.events.eventCount, 3);
+    EXPECT_EQ(readField(h.state->database.events.slots[0].description), "Edited in the window");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);
+
+    // Another sync brings an item in while the window is open; the window's save over the
+    // changed file drops it from the database, and the sync after it must bring it back rather
+    // than delete it from the folder.
+    put("late.ics",
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:late-1\r\nDTSTART;VALUE=DATE:20990302\r\nSUMMARY:Came in "
+        "meanwhile\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    ASSERT_EQ(runCalendarSync(KESTAL_ICALENDAR_HELPER, h.dir.file("events.CAL"), folder).status, 0);
+    h.user.answers.push_back(Answer::Ok);  // save over the file another program changed
+    h.state->unsavedChanges = true;
+    ASSERT_TRUE(commands.saveFromMenu());
+    EXPECT_EQ(h.user.boxes.back().text, describeChangedOnDisk(h.dir.file("events.CAL")).text);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/late.ics"));
+    ASSERT_EQ(h.state->database.events.eventCount, 4);
+    EXPECT_EQ(readField(h.state->database.events.slots[3].description), "Came in meanwhile");
+    h.user.boxes.clear();
+
+    put("junk.ics", "not a calendar\r\n");
+    for (int save = 0; save < 2; ++save) {
+        h.state->unsavedChanges = true;
+        EXPECT_TRUE(commands.saveFromMenu());
+        EXPECT_FALSE(h.state->unsavedChanges);
+    }
+    ASSERT_EQ(h.user.boxes.size(), 1u);
+    EXPECT_EQ(h.user.boxes[0].text, calendarSyncFailedText(folder));
 }
 
 TEST(FileCommands, YesThenCancelledSaveAsKeepsTheUnsavedDatabase) {
