@@ -54,6 +54,9 @@ constexpr std::array kCommands{
             "The once-a-day boot check: today's reminders and the scheduled programs due.", runBoot},
     Command{"autostart", "autostart on|off|status",
             "Turns the login reminder (kestal /B at each desktop login) on or off, or shows it.", runAutostart},
+    Command{"reminders", "reminders on [--database FILE]|off|status",
+            "Turns the daily check without a login (a systemd user timer) on or off, or shows it.",
+            runRemindersTimer},
 };
 
 constexpr std::string_view kDescription =
