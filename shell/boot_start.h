@@ -45,6 +45,10 @@ public:
                                 const ConfirmedStart& startNow) = 0;
     // Message 3: the program in `slot` could not be started.
     virtual void reportFailedStart(AppState& state, int slot, const ProgramRecord& record, StartVariant variant) = 0;
+    // After showWaitingEvents: whether the reminders reached the user (a window shown, a
+    // notification delivered, lines printed where someone reads them). When they did not, the
+    // day stays unchecked, so that the next boot start of the day reminds again.
+    virtual bool remindersReached() const { return true; }
 };
 
 struct BootStartResult {
@@ -53,11 +57,17 @@ struct BootStartResult {
     bool checkRan = false;       // the boot check ran (a new day, or forced)
     bool saved = false;          // the boot check saved the event file
     bool busy = false;           // another process held the event file or the boot check: nothing changed
+    bool unreached = false;      // reminders were due and reached nobody: the day is left unchecked
 };
 
 // Runs the boot start. `firstArgument` is the program's first argument (the boot option, or an
-// event file for kestal-cli); `forced` runs the check even when it has run today. LastBoot is
-// brought up to date in either case. A save that fails is reported with the file and the reason.
+// event file for kestal-cli); `forced` runs the check even when it has run today. A new day's
+// check lists first what fell on the days since the last check (reminders/missed_days.h). The
+// day counts as checked (LastBoot is stored) once its reminders reached the user, or when there
+// were none; a check that reached nobody stops there, before the scheduled programs, which the
+// next check then runs. A snooze of today that was not answered (reminder_settings.h) shows the
+// day's reminders again, without the programs, which ran at the day's first check. A save that
+// fails is reported with the file and the reason.
 BootStartResult runBootStart(AppState& state, std::optional<std::string_view> firstArgument, bool forced,
                              const Clock& clock, const StartupServices& services, Profile& profile, BootStartUser& user,
                              ProgramStarter& starter, Reporter& reporter);

@@ -1,21 +1,28 @@
 // checkLastBoot on the profile; see last_boot.h.
 #include "shell/last_boot.h"
 
-#include "reminders/last_boot.h"
 #include "shell/settings.h"
 
 namespace kestal {
 
-int16_t checkLastBoot(Profile& profile, const Clock& clock, MessageDisplay& display, Reporter& reporter) {
-    const Date today = clock.today();
-    const LastBootDecision decision = decideLastBoot(profile.queryString(kProfileApplication, kLastBootKey), today);
-    if (decision.outcome == LastBootOutcome::FirstBoot) {
-        display.showBox(describeFixedBox(FixedBox::NoBootData));
-    }
-    if (decision.newText && !profile.writeString(kProfileApplication, kLastBootKey, *decision.newText)) {
+BootDay readBootDay(const Profile& profile, const Clock& clock) {
+    const std::optional<std::string> stored = profile.queryString(kProfileApplication, kLastBootKey);
+    return BootDay{decideLastBoot(stored, clock.today()), stored ? parseLastBoot(*stored) : std::nullopt};
+}
+
+void storeBootDay(Profile& profile, const BootDay& day, Reporter& reporter) {
+    if (day.decision.newText && !profile.writeString(kProfileApplication, kLastBootKey, *day.decision.newText)) {
         reporter.error(describeFixedBox(FixedBox::ProfileWriteFailed).text);
     }
-    return decision.runCheck ? 1 : 0;
+}
+
+int16_t checkLastBoot(Profile& profile, const Clock& clock, MessageDisplay& display, Reporter& reporter) {
+    const BootDay day = readBootDay(profile, clock);
+    if (day.decision.outcome == LastBootOutcome::FirstBoot) {
+        display.showBox(describeFixedBox(FixedBox::NoBootData));
+    }
+    storeBootDay(profile, day, reporter);
+    return day.decision.runCheck ? 1 : 0;
 }
 
 }  // namespace kestal

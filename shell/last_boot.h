@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/dates.h"
 #include "core/report.h"
+#include "reminders/last_boot.h"
 #include "shell/messages.h"
 #include "shell/profile.h"
 
@@ -16,5 +18,17 @@ namespace kestal {
 // counts as an earlier day. A failed store reports "Error Writing to OS2.INI" and still gives 1,
 // so the next boot start of the day runs the check again.
 int16_t checkLastBoot(Profile& profile, const Clock& clock, MessageDisplay& display, Reporter& reporter);
+
+// The same rule in two steps, for a boot check that counts the day only once its reminders
+// have reached the user: the decision (and the day of the last check, when LastBoot is a
+// date), then, when the reminders were shown, the store of today.
+struct BootDay {
+    LastBootDecision decision;
+    std::optional<Date> lastCheck;
+};
+BootDay readBootDay(const Profile& profile, const Clock& clock);
+// Stores the decision's new LastBoot, when it has one; a failed store reports "Error Writing
+// to OS2.INI".
+void storeBootDay(Profile& profile, const BootDay& day, Reporter& reporter);
 
 }  // namespace kestal

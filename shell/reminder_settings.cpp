@@ -2,7 +2,6 @@
 #include "shell/reminder_settings.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/text_field.h"
 #include "reminders/last_boot.h"
@@ -13,13 +12,15 @@ namespace {
 
 // One or two digits, whole; nothing otherwise.
 std::optional<int> twoDigits(std::string_view text) {
-    int value = 0;
     if (text.empty() || text.size() > 2) {
         return std::nullopt;
     }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
     }
     return value;
 }
