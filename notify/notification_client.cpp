@@ -126,10 +126,6 @@ int onOwnerChanged(sd_bus_message* message, void* connection, sd_bus_error*) {
 
 }  // namespace
 
-bool hasCapability(const std::vector<std::string>& capabilities, std::string_view name) {
-    return std::find(capabilities.begin(), capabilities.end(), name) != capabilities.end();
-}
-
 std::unique_ptr<NotificationClient> NotificationClient::connect(std::string& reason) {
     auto connection = std::make_unique<Connection>();
     int r = sd_bus_open_user(&connection->bus);

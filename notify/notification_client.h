@@ -18,6 +18,7 @@
 // back as false, 0 or Answer::Kind::Failed with a reason in English words.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -65,7 +66,11 @@ struct Answer {
     std::string error;
 };
 
-bool hasCapability(const std::vector<std::string>& capabilities, std::string_view name);
+// Whether the capabilities name `name`; inline, so that a program that reaches the client
+// through a module of its own can ask without linking the bus library.
+inline bool hasCapability(const std::vector<std::string>& capabilities, std::string_view name) {
+    return std::find(capabilities.begin(), capabilities.end(), name) != capabilities.end();
+}
 
 class NotificationClient {
 public:

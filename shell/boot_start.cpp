@@ -74,12 +74,14 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
     result.checkRan = true;
     state.waiting.count = findWaitingEvents(0, start.today, state.database.events, state.waiting, reporter);
     if (newDay) {
-        state.waiting.count = addMissedDays(missedDays(day.lastCheck, start.today), start.today, state.database.events,
-                                            state.waiting, reporter);
+        result.missedDays = missedDays(day.lastCheck, start.today);
+        state.waiting.count =
+            addMissedDays(result.missedDays, start.today, state.database.events, state.waiting, reporter);
     }
     if (state.waiting.count > 0) {
         user.showWaitingEvents(state);
-        if (!user.remindersReached()) {
+        // A forced check runs whoever sees it, as it always has.
+        if (!user.remindersReached() && !forced) {
             result.unreached = true;
             return result;
         }

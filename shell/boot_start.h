@@ -19,6 +19,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/dates.h"
 #include "core/report.h"
@@ -58,6 +59,7 @@ struct BootStartResult {
     bool saved = false;          // the boot check saved the event file
     bool busy = false;           // another process held the event file or the boot check: nothing changed
     bool unreached = false;      // reminders were due and reached nobody: the day is left unchecked
+    std::vector<Date> missedDays;  // the days without a check whose occurrences were listed first
 };
 
 // Runs the boot start. `firstArgument` is the program's first argument (the boot option, or an
