@@ -20,6 +20,7 @@
 #include "scheduler/launcher.h"
 #include "scheduler/program_table.h"
 #include "shell/reminder_settings.h"
+#include "shell/reminders_again.h"
 #include "shell/settings.h"
 #include "tests/scheduler/launch_records.h"
 #include "tests/support/event_builder.h"
@@ -310,6 +311,36 @@ TEST_F(BootStart, NewDayListsTheMissedDaysFirstAndASnoozeShowsTheDayAgain) {
     result = boot({11, 1, 2000});
     EXPECT_TRUE(result.checkRan);
     EXPECT_EQ(savedCounts()[2], counts[2] + 1);  // the new day's programs' pass
+}
+
+// A notification's Show, hours after the check: the database as it is then, and the postponable
+// program that the check left for this moment asked about; one that is no longer due is not.
+TEST_F(BootStart, ShownAgainLaterWithTheEntriesAsTheyAreThenAndTheLeftProgramAsked) {
+    using Log = std::vector<std::string>;
+    boot({10, 1, 2000});
+    user.answers = {false};  // the check leaves "Every second" (due) for the Show
+    boot({11, 1, 2000});
+    EXPECT_EQ(savedCounts(), (std::vector<int16_t>{1, 2, 3}));
+    {
+        auto database = std::make_unique<EventDatabase>();
+        ASSERT_EQ(loadEventFile(m_file, *database, reporter), 1);
+        database->events.slots[1] = EventBuilder().date(12, 1, 2000).text("Added meanwhile").warning(3);
+        database->events.eventCount = 2;
+        ASSERT_TRUE(saveDatabase(m_file, *database, kCurrentFileVersion));
+    }
+    auto state = std::make_unique<AppState>();
+    const FixedClock clock({11, 1, 2000});
+    const StartupServices services = makeStartupServices(m_profile, NationalSettings{1, "."}, lostEvents);
+    ProcessStarter starter(m_environment);
+    user.log.clear();
+    user.answers = {true};
+    const LaterReminders later{{Date{9, 1, 2000}, Date{10, 1, 2000}}, {0, 1}};
+    const RemindersAgainResult result = showRemindersAgain(*state, later, clock, services, user, starter, reporter);
+    EXPECT_TRUE(result.loaded && result.saved);
+    // The birthday of the 10th (a missed day), the event added meanwhile, tomorrow.
+    EXPECT_EQ(user.log, (Log{"waiting -1 1", "ask 1 Every second current 1 yes"}));
+    EXPECT_EQ(savedCounts(), (std::vector<int16_t>{1, 1, 3}));
+    EXPECT_EQ(started(3), (std::vector<std::string>{"every", "every", "second one"}));
 }
 
 TEST_F(BootStart, NoDatabaseNamedWritesNothing) {
