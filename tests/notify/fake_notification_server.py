@@ -5,7 +5,8 @@ gets and answers each Notify as the command line tells it, so the tests can play
 Usage: fake_notification_server.py --log FILE [--ready FILE] [--no-actions]
                                    [--answers LIST] [--delay SECONDS]
 
---log FILE      one JSON object a line per call: {"method": "Notify", "app_name": ..., "id": 1, ...}
+--log FILE      one JSON object a line per call: {"method": "Notify", "app_name": ..., "id": 1, ...};
+                "received" is the time the call came in (seconds since the epoch)
 --ready FILE    written once the server owns org.freedesktop.Notifications
 --no-actions    GetCapabilities leaves out "actions", as some desktops' servers do
 --answers LIST  comma-separated, one per Notify in order, given --delay seconds after the call
@@ -19,6 +20,7 @@ Close(u id, u reason) at /org/freedesktop/Notifications.
 import argparse
 import json
 import sys
+import time
 
 import dbus
 import dbus.mainloop.glib
@@ -53,6 +55,7 @@ class Server(dbus.service.Object):
         self.next_id = 1
 
     def record(self, **entry):
+        entry["received"] = time.time()
         with open(self.args.log, "a", encoding="utf-8") as log:
             log.write(json.dumps(entry) + "\n")
 
