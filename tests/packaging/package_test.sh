@@ -85,7 +85,9 @@ desktop-file-validate "$work/config/autostart/kestal.desktop" || fail "desktop-f
 "$cli" autostart off >/dev/null && [ ! -e "$work/config/autostart/kestal.desktop" ] || fail "kestal-cli autostart off"
 # The daily timer's units name the installed kestal and pass systemd's own check (no user
 # manager runs here, so on says how to enable them, with status 1).
-"$cli" reminders on --database "$work/demo.CAL" >/dev/null 2>&1
+status=0
+"$cli" reminders on --database "$work/demo.CAL" >/dev/null 2>"$work/reminders.txt" || status=$?
+[ "$status" -le 1 ] || fail "kestal-cli reminders on: status $status: $(cat "$work/reminders.txt")"
 units="$work/config/systemd/user"
 grep -qx "ExecStart=$(readlink -f "$root/usr/bin/kestal") /B" "$units/kestal-check.service" ||
     fail "the daily check's service: $(grep ExecStart "$units/kestal-check.service")"
@@ -94,8 +96,9 @@ if command -v systemd-analyze >/dev/null; then
         fail "systemd-analyze verify of the written units"
 fi
 "$cli" reminders off >/dev/null && [ ! -e "$units/kestal-check.timer" ] || fail "kestal-cli reminders off"
-# The program takes no shared library but the C library at its start; its modules the rest.
-needed=$(readelf -d "$root/usr/bin/kestal" | grep NEEDED | grep -v 'libc\.so\.6' || true)
+# The program takes no shared library but the C library (and its loader) at its start; its
+# modules the rest.
+needed=$(readelf -d "$root/usr/bin/kestal" | grep NEEDED | grep -v -e 'libc\.so\.6' -e 'ld-linux' || true)
 [ -z "$needed" ] || fail "kestal needs shared libraries at its start: $needed"
 # kestal-cli is small and quick to start: no shared library but (at most) the C library.
 needed=$(readelf -d "$cli" | grep NEEDED | grep -v 'libc\.so\.6' || true)
