@@ -4,7 +4,7 @@
 # notification's arguments; Show opens the current events dialog on the same entries and then
 # asks about the postponable program that is due; Snooze brings a second notification after the
 # (shortened) snooze time and keeps the snooze in the profile meanwhile; Dismiss and a close end
-# the process; a server without actions gets the dialog instead; a day already checked touches
+# the process; a snooze ends with the database as it is then; a server without actions gets the dialog instead; a day already checked touches
 # neither the bus nor the display; a run that reaches nobody leaves the day unchecked; a database
 # that cannot be read is told in a notification.
 # Usage: notification_end_to_end_test.sh KESTAL FIXTURE OUTPUT_DIR FAKE_SERVER BUS_CONFIG
@@ -127,6 +127,18 @@ ends "Snooze and Dismiss"
 [ "$(calls Notify)" -eq 2 ] || fail "$(calls Notify) notifications after a snooze, not 2"
 [ -z "$(key 'Reminder Snoozed')" ] || fail "the snooze stayed after Dismiss"
 [ ! -e "$work/started" ] || fail "a program started without its question"
+
+# A snooze ends after the database changed: the reminders are made afresh from the file as it
+# is then; here it is gone, so there is nothing to remind of, no second notification, no snooze.
+fresh
+start_server --answers action:snooze --delay 0.3
+KESTAL_SNOOZE_SECONDS=3 start_kestal
+for _ in $(seq 1 50); do [ "$(key 'Reminder Snoozed')" = "$today" ] && break; sleep 0.1; done
+[ "$(key 'Reminder Snoozed')" = "$today" ] || fail "the snooze is not in the profile"
+rm "$work/events.CAL"
+ends "a snooze after the database went"
+[ "$(calls Notify)" -eq 1 ] || fail "$(calls Notify) notifications for a database that went, not 1"
+[ -z "$(key 'Reminder Snoozed')" ] || fail "the snooze stayed with nothing left to remind of"
 
 # Dismiss, and a close by the user: the process ends; no window.
 for answer in action:dismiss closed:2; do
