@@ -16,8 +16,10 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-// How long the process waits for an answer before it leaves the notification to itself.
-constexpr auto kLongestWait = std::chrono::hours(24);
+// How long the process waits for an answer before it leaves the notification to itself: less
+// than a day, so that the daily timer's service has ended before its next run, which the user
+// manager would skip while this one still ran.
+constexpr auto kLongestWait = std::chrono::hours(20);
 
 const std::vector<std::pair<std::string, std::string>> kActions = {
     {"default", "Show"}, {"show", "Show"}, {"snooze", "Snooze"}, {"dismiss", "Dismiss"}};

@@ -1,7 +1,7 @@
 // The boot check's reminders as a desktop notification, and the process that waits for its
 // answer. The notification carries Show (also a click on it), Snooze and Dismiss; the process
 // that sent it sleeps on the session bus, with no window, until the user answers or the
-// notification is closed, at most a day:
+// notification is closed, for up to 20 hours:
 //
 //   Show     the current events dialog over the entries as they are now (the caller's `show`)
 //   Snooze   the notification again after Snooze Minutes, with the entries as they are then; the
