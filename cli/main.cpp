@@ -55,8 +55,7 @@ constexpr std::array kCommands{
     Command{"autostart", "autostart on|off|status",
             "Turns the login reminder (kestal /B at each desktop login) on or off, or shows it.", runAutostart},
     Command{"reminders", "reminders on [--database FILE]|off|status",
-            "Turns the daily check without a login (a systemd user timer) on or off, or shows it.",
-            runRemindersTimer},
+            "Turns the daily check without a login (a systemd user timer) on or off, or shows it.", runRemindersTimer},
 };
 
 constexpr std::string_view kDescription =

@@ -59,7 +59,8 @@ struct BootStartResult {
     bool saved = false;          // the boot check saved the event file
     bool busy = false;           // another process held the event file or the boot check: nothing changed
     bool unreached = false;      // reminders were due and reached nobody: the day is left unchecked
-    std::vector<Date> missedDays;  // the days without a check whose occurrences were listed first
+    // The days without a check whose occurrences were listed first.
+    std::vector<Date> missedDays;
 };
 
 // Runs the boot start. `firstArgument` is the program's first argument (the boot option, or an
