@@ -6,23 +6,30 @@
 // the windowing library or touching the display, and one that finds no display (a text
 // console, a remote shell) shows its reminders on the terminal instead, as `kestal-cli boot`
 // does.
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/module_loader.h"
+#include "app/notification_reminder.h"
 #include "app/windows_module.h"
 #include "core/dates.h"
+#include "reminders/missed_days.h"
+#include "reminders/occurrence_engine.h"
 #include "scheduler/launcher.h"
 #include "shell/boot_start.h"
 #include "shell/messages.h"
 #include "shell/national_format.h"
 #include "shell/profile.h"
 #include "shell/program_files.h"
+#include "shell/reminder_settings.h"
+#include "shell/reminders_again.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/terminal_boot_user.h"
@@ -45,6 +52,8 @@ constexpr std::string_view kHelp =
     "programs that are due, saves and ends, without the main window; /BF does so on every start.\n"
     "Where no desktop display can be reached, it shows them on the terminal as kestal-cli boot does.\n"
     "When the profile names no database, it says so and leaves the day unchecked.\n"
+    "With Remind With=Notification in the profile it reminds with a desktop notification whose Show\n"
+    "opens the current events dialog, Snooze brings it back after Snooze Minutes, Dismiss ends.\n"
     "\n"
     "Exit status: 0, also when a file did not load (the program says so in a box); 1 when the main\n"
     "window cannot be shown (no display, or the windows module is missing); 2 for a usage error.\n";
@@ -106,29 +115,8 @@ public:
 
 private:
     WindowsModule* load() {
-        std::error_code error;
-        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-        const std::filesystem::path folder =
-            error ? std::filesystem::path(m_argv[0]).parent_path() : program.parent_path();
-        // Beside the program in the build tree, in the library folder once installed.
-        for (const std::filesystem::path& candidate :
-             {folder / kWindowsModuleFile,
-              (folder / KESTAL_INSTALLED_MODULE_DIR / kWindowsModuleFile).lexically_normal()}) {
-            if (void* handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-                if (auto entry = reinterpret_cast<WindowsModuleEntry>(::dlsym(handle, kWindowsModuleEntry))) {
-                    return entry();
-                }
-                m_problem = candidate.string() + " has no entry " + kWindowsModuleEntry;
-                return nullptr;
-            }
-            if (const char* why = ::dlerror(); why && std::filesystem::exists(candidate)) {
-                m_problem = why;
-                return nullptr;
-            }
-        }
-        m_problem =
-            std::string("the windows module ") + kWindowsModuleFile + " is not installed beside " + folder.string();
-        return nullptr;
+        void* entry = loadModuleEntry(kWindowsModuleFile, kWindowsModuleEntry, m_argv[0], m_problem);
+        return entry ? reinterpret_cast<WindowsModuleEntry>(entry)() : nullptr;
     }
 
     int& m_argc;
@@ -138,30 +126,73 @@ private:
     std::string m_problem;
 };
 
-// The boot start's user: the windows when they can be shown, else the terminal. The choice is
-// made when there is first something to show.
+// The boot start's user. The reminders go, by the profile's Remind With, to a notification
+// (when the service shows actions) or to the current events dialog; where there is no display,
+// to a notification all the same, else to the terminal. Lines on a standard output that is no
+// terminal reach nobody, so such a run leaves the day unchecked. While a notification waits for
+// its answer, the postponable programs that are due are left for its Show. Boxes and program
+// questions go to the windows when they can be shown, else to the terminal; with Remind With
+// Notification a box (a file that could not be read) is a notification too.
 class BootUser final : public BootStartUser {
 public:
-    BootUser(Windows& windows, const MessageCatalogue& catalogue, const Clock& clock, const ProcessStarter& starter)
-        : m_windows(windows), m_catalogue(catalogue), m_clock(clock), m_starter(starter) {}
+    BootUser(Windows& windows, NotificationReminder& notifications, const ReminderSettings& settings,
+             const MessageCatalogue& catalogue, const Clock& clock, const ProcessStarter& starter)
+        : m_windows(windows),
+          m_notifications(notifications),
+          m_settings(settings),
+          m_catalogue(catalogue),
+          m_clock(clock),
+          m_starter(starter) {}
 
-    Answer showBox(const BoxDescription& box) override { return chosen().showBox(box); }
-    void showWaitingEvents(AppState& state) override { chosen().showWaitingEvents(state); }
+    Answer showBox(const BoxDescription& box) override {
+        if (m_settings.remindWith == RemindWith::Notification &&
+            m_notifications.sendNotice(box.detail.empty() ? box.text : box.text + "\n" + box.detail)) {
+            return Answer::Ok;
+        }
+        return chosen().showBox(box);
+    }
+    void showWaitingEvents(AppState& state) override {
+        m_reached = true;
+        if (m_settings.remindWith == RemindWith::Notification && m_notifications.hasActions() &&
+            m_notifications.sendReminders(state)) {
+            return;
+        }
+        if (BootStartUser* windows = windowsUser()) {
+            windows->showWaitingEvents(state);
+            return;
+        }
+        if (m_notifications.sendReminders(state)) {
+            return;
+        }
+        chosen().showWaitingEvents(state);
+        m_reached = ::isatty(STDOUT_FILENO) == 1;
+    }
+    bool remindersReached() const override { return m_reached; }
     bool confirmProgram(AppState& state, int slot, const ProgramRecord& record,
                         const ConfirmedStart& startNow) override {
+        if (m_notifications.awaitingAnswer()) {
+            m_postponed.push_back(slot);
+            return false;
+        }
         return chosen().confirmProgram(state, slot, record, startNow);
     }
     void reportFailedStart(AppState& state, int slot, const ProgramRecord& record, StartVariant variant) override {
         chosen().reportFailedStart(state, slot, record, variant);
     }
+    // The programs left for the notification's Show, by slot.
+    const std::vector<int>& postponed() const { return m_postponed; }
 
 private:
+    BootStartUser* windowsUser() {
+        WindowsModule* module = m_windows.open();
+        return module ? &module->bootUser(m_catalogue, m_clock) : nullptr;
+    }
     BootStartUser& chosen() {
         if (m_user) {
             return *m_user;
         }
-        if (WindowsModule* module = m_windows.open()) {
-            m_user = &module->bootUser(m_catalogue, m_clock);
+        if (BootStartUser* windows = windowsUser()) {
+            m_user = windows;
         } else {
             m_terminal.emplace(m_out, m_err, std::nullopt, ::isatty(STDIN_FILENO) == 1, "kestal", m_starter);
             m_user = &*m_terminal;
@@ -170,6 +201,8 @@ private:
     }
 
     Windows& m_windows;
+    NotificationReminder& m_notifications;
+    const ReminderSettings& m_settings;
     const MessageCatalogue& m_catalogue;
     const Clock& m_clock;
     const ProcessStarter& m_starter;
@@ -177,7 +210,52 @@ private:
     TextOutput m_out{STDOUT_FILENO};
     TextOutput m_err{STDERR_FILENO, true};
     std::optional<TerminalBootUser> m_terminal;
+    bool m_reached = true;
+    std::vector<int> m_postponed;
 };
+
+// The boot start, then, when its reminders went out as a notification, the wait for its answer
+// (notification_reminder.h) with the boot check's locks given up.
+void runBoot(AppState& state, std::string_view option, Windows& windows, Profile& profile,
+             const MessageCatalogue& catalogue, const Clock& clock, const StartupServices& services, char* argv0) {
+    ProcessStarter starter;
+    const ReminderSettings settings = readReminderSettings(profile);
+    NotificationReminder notifications(argv0, profile, settings);
+    BootUser user(windows, notifications, settings, catalogue, clock, starter);
+    BoxReporter reporter(user);
+    const BootStartResult result =
+        runBootStart(state, option, isForcedBootOption(option), clock, services, profile, user, starter, reporter);
+    if (result.noDatabase) {
+        user.showBox(describeNoBootDatabase());
+    }
+    if (!notifications.awaitingAnswer()) {
+        return;
+    }
+    const LaterReminders later{result.missedDays, user.postponed()};
+    const auto show = [&]() {
+        WindowsModule* module = windows.open();
+        if (!module) {
+            std::cerr << "kestal: cannot show the current events: " << windows.problem() << '\n';
+            return;
+        }
+        BootStartUser& dialogs = module->bootUser(catalogue, clock);
+        BoxReporter boxes(dialogs);
+        auto again = std::make_unique<AppState>();
+        showRemindersAgain(*again, later, clock, services, dialogs, starter, boxes);
+    };
+    const auto current = [&](AppState& now) {
+        SilentReporter quiet;
+        const SettingsResult loaded = services.readSettingsAndLoad(now, quiet);
+        if (!loaded.databaseNamed) {
+            return false;
+        }
+        const Date today = clock.today();
+        now.waiting.count = findWaitingEvents(0, today, now.database.events, now.waiting, quiet);
+        now.waiting.count = addMissedDays(later.missedDays, today, now.database.events, now.waiting, quiet);
+        return now.waiting.count > 0;
+    };
+    notifications.waitForAnswer(clock.today(), show, current);
+}
 
 }  // namespace
 
@@ -196,14 +274,7 @@ int main(int argc, char** argv) {
     const std::optional<std::string_view> first = argc > 1 ? std::optional<std::string_view>(argv[1]) : std::nullopt;
 
     if (first && isBootOption(*first)) {
-        ProcessStarter starter;
-        BootUser user(windows, catalogue, clock, starter);
-        BoxReporter reporter(user);
-        const BootStartResult result =
-            runBootStart(state, first, isForcedBootOption(*first), clock, services, profile, user, starter, reporter);
-        if (result.noDatabase) {
-            user.showBox(describeNoBootDatabase());
-        }
+        runBoot(state, *first, windows, profile, catalogue, clock, services, argv[0]);
         return 0;
     }
 

@@ -26,6 +26,7 @@
 
 #include "cli/autostart_entry.h"
 #include "cli/commands.h"
+#include "cli/installed_program.h"
 #include "core/atomic_file.h"
 #include "shell/profile.h"
 #include "shell/settings.h"
@@ -34,22 +35,6 @@ namespace kestal::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The absolute folders of a colon-separated list ($XDG_CONFIG_DIRS, $PATH).
-std::vector<std::string_view> folders(std::string_view list) {
-    std::vector<std::string_view> result;
-    while (true) {
-        const size_t end = list.find(':');
-        const std::string_view dir = list.substr(0, end);
-        if (!dir.empty() && dir.front() == '/') {
-            result.push_back(dir);
-        }
-        if (end == std::string_view::npos) {
-            return result;
-        }
-        list.remove_prefix(end + 1);
-    }
-}
 
 constexpr const char* kEntryName = "kestal.desktop";
 
@@ -68,34 +53,6 @@ std::vector<fs::path> systemEntries() {
     return entries;
 }
 
-bool isExecutable(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// The kestal program: beside this kestal-cli when installed, in the build tree's app/ folder
-// when run from there, else the first on PATH.
-std::optional<fs::path> findProgram() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        for (const fs::path& candidate :
-             {self.parent_path() / "kestal", self.parent_path().parent_path() / "app" / "kestal"}) {
-            if (isExecutable(candidate)) {
-                return fs::weakly_canonical(candidate, error);
-            }
-        }
-    }
-    if (const char* path = std::getenv("PATH")) {
-        for (const std::string_view dir : folders(path)) {
-            if (isExecutable(fs::path(dir) / "kestal")) {
-                return fs::path(dir) / "kestal";
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 // The value of a key in an entry's text, or nothing.
 std::optional<std::string> entryValue(const std::string& text, std::string_view key) {
     std::optional<std::string> value;
@@ -105,18 +62,6 @@ std::optional<std::string> entryValue(const std::string& text, std::string_view 
         }
     });
     return value;
-}
-
-bool writeEntry(Context& context, const fs::path& path, const std::string& text) {
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    const WriteResult written =
-        writeFileAtomically(path.string(), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-    if (!written) {
-        context.err << "cannot write " << path.string() << ": " << written.error << '\n';
-        return false;
-    }
-    return true;
 }
 
 // The database line of "on" and "status": the file the boot start will check, and what is
@@ -152,7 +97,7 @@ int switchOn(Context& context, const std::optional<std::string>& database) {
                     << '\n';
         return kExitNotFound;
     }
-    if (!databaseToCheck(context, database) || !writeEntry(context, userEntry(), *text)) {
+    if (!databaseToCheck(context, database) || !writeUserFile(context, userEntry(), *text)) {
         return kExitNotFound;
     }
     context.out << "on: " << userEntry().string() << " runs " << *entryValue(*text, "Exec") << " at login\n";
@@ -169,7 +114,7 @@ int switchOff(Context& context) {
     }
     if (systemWide) {
         // The user's entry of the same name takes the system's place; hidden, it runs nothing.
-        if (!writeEntry(context, entry, hiddenAutostartEntry())) {
+        if (!writeUserFile(context, entry, hiddenAutostartEntry())) {
             return kExitNotFound;
         }
     } else {

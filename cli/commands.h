@@ -30,4 +30,7 @@ int runBoot(Context& context, Arguments& args);
 // The login reminder: autostart on|off|status.
 int runAutostart(Context& context, Arguments& args);
 
+// The daily check without a login, a systemd user timer: reminders on|off|status.
+int runRemindersTimer(Context& context, Arguments& args);
+
 }  // namespace kestal::cli

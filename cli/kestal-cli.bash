@@ -2,7 +2,7 @@
 _kestal_cli() {
     local cur prev words cword
     _init_completion || return
-    local commands="list info convert sample export import expire sort find stats datecalc agenda calendar boot sync autostart help"
+    local commands="list info convert sample export import expire sort find stats datecalc agenda calendar boot sync autostart reminders help"
     local i command=
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
@@ -14,6 +14,7 @@ _kestal_cli() {
     case $prev in
         --date-order) COMPREPLY=($(compgen -W "dmy mdy ymd" -- "$cur")); return ;;
         --date-separator | --date | --month | --year | --events) return ;;
+        --database) _filedir; return ;;
         --version) [ "$command" = convert ] && COMPREPLY=($(compgen -W "8 10" -- "$cur")); return ;;
     esac
     if [ -z "$command" ]; then
@@ -53,6 +54,14 @@ _kestal_cli() {
             [ "$prev" = --database ] && { _filedir; return; }
             options+=" --database"
             [[ $cur == -* ]] || return
+            ;;
+        reminders)
+            if [ "$cword" -eq $((i + 1)) ]; then
+                COMPREPLY=($(compgen -W "on off status" -- "$cur"))
+                return
+            fi
+            [ "${words[i + 1]}" = on ] || return
+            options+=" --database"
             ;;
         datecalc) return ;;
     esac

@@ -56,6 +56,8 @@ constexpr std::array kCommands{
     Command{"sync", kSyncSynopsis, kSyncSummary, runSyncCheck},
     Command{"autostart", "autostart on [--database FILE] | off | status",
             "Turns the login reminder (kestal /B at each desktop login) on or off, or shows it.", runAutostart},
+    Command{"reminders", "reminders on [--database FILE]|off|status",
+            "Turns the daily check without a login (a systemd user timer) on or off, or shows it.", runRemindersTimer},
 };
 
 constexpr std::string_view kDescription =

@@ -237,6 +237,43 @@ void composeAhead(const WaitingEntry& w, const EventRecord& e, const DateFormat&
     }
 }
 
+// An occurrence on a day the boot check missed: the heading as today's, the day it fell on
+// ("Yesterday", "3 days ago: Tuesday, 22-12-2026") with its times, and the age in the past.
+void composeMissed(const WaitingEntry& w, const EventRecord& e, const DateFormat& format, ReminderText& text) {
+    const std::string_view anniversary = anniversaryName(e);
+    LineWriter(text.headingLine).text(anniversary.empty() ? fieldText(w.typeLabel) : anniversary);
+    {
+        LineWriter when(text.whenLine);
+        if (w.daysAhead == -1) {
+            when.text("Yesterday");
+        } else {
+            when.number(-w.daysAhead, 1).text(" days ago: ").text(fieldText(w.weekday)).text(", ");
+            writeDate(when, w.missedDay, w.missedMonth, w.missedYear, format);
+        }
+        writeTimes(when, e);
+        when.put(':');
+    }
+    LineWriter(text.descriptionLine).text(fieldText(e.description));
+    if (w.continuing == 1) {
+        const char separator = format.dateSeparator;
+        LineWriter note(text.noteLine);
+        note.text("(Duration started: ").number(w.occurrenceDay, 2).put(separator);
+        note.number(w.occurrenceMonth, 2).put(separator).number(w.occurrenceYear, 4).put(')');
+        return;
+    }
+    if (!e.hasPeriod(PeriodCode::Yearly) || e.year == 0 || e.year == 19) {
+        return;
+    }
+    const int age = w.missedYear - e.year;
+    if (e.hasType(EventTypeCode::Birthday)) {
+        LineWriter(text.noteLine).text("turned ").number(age, 1).text(".");
+    } else if (e.hasType(EventTypeCode::DeathMemorial)) {
+        LineWriter(text.noteLine).text("had passed away ").number(age, 1).text(" years ago.");
+    } else if (e.hasType(EventTypeCode::WeddingAnniversary)) {
+        LineWriter(text.noteLine).text("celebrated ").number(age, 1).text(" years of marriage.");
+    }
+}
+
 }  // namespace
 
 void composeReminder(const WaitingEntry& entry, const EventRecord& event, const DateFormat& format,
@@ -246,6 +283,8 @@ void composeReminder(const WaitingEntry& entry, const EventRecord& event, const 
         composeToday(entry, event, format, text);
     } else if (entry.daysAhead >= 1) {
         composeAhead(entry, event, format, text);
+    } else if (entry.missedYear != 0) {
+        composeMissed(entry, event, format, text);
     }
 }
 

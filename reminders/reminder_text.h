@@ -6,6 +6,8 @@
 //   //   whenLine        "In 3 days,"
 //   //   descriptionLine the description
 //   //   noteLine        "will be 37 years old."
+//   // The same birthday missed by the boot check, 3 days before 17 July 1997:
+//   //   headingLine "Birthday", whenLine "3 days ago: Monday, 14-07-1997:", noteLine "turned 37."
 #pragma once
 
 #include "core/date_format.h"

@@ -23,6 +23,10 @@ struct WaitingEntry {
     int16_t occurrenceYear = 0;
     std::array<char, kWeekdayLabelWidth> weekday{};  // terminated text
     std::array<char, kTypeLabelWidth> typeLabel{};   // terminated text
+    // An occurrence on a day the boot check missed (daysAhead below 0): that day, else zeros.
+    int16_t missedDay = 0;
+    int16_t missedMonth = 0;
+    int16_t missedYear = 0;
 };
 
 struct WaitingList {

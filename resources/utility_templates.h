@@ -202,25 +202,34 @@ constexpr int kHelpPanel = 5030;
 constexpr int kNameLimit = 160;
 // Our own: the full path the saved-events file is written to, under its name.
 constexpr int kSaveFilePath = 3250;
+// Our own: how the boot check reminds (the profile's Remind With).
+constexpr int kRemindersGroup = 3251;
+constexpr int kRemindWithLabel = 3252;
+constexpr int kRemindWithDialog = 3253;
+constexpr int kRemindWithNotification = 3254;
 
 using namespace build;
 using style::kGroup;
 using style::kTabStop;
 constexpr std::string_view kLabelFont = "10.Helv";
 inline constexpr std::array kControls{
-    withFont(groupBox(3020, "Delete Options", 8, 74, 307, 54), kLabelFont),
-    withFont(checkBox(kSaveRemovedBox, "Save Deleted/Removed Data", 16, 104, 150, 10), kLabelFont),
-    withFont(label(3158, "Text Filename:", 16, 86, 86, 8), kLabelFont),
-    entry(kSaveFileField, kNameLimit, 104, 86, 202, 8, kTabStop | kGroup),
-    label(kSaveFilePath, "", 104, 76, 202, 8),
-    withFont(groupBox(3072, "External Programs", 8, 30, 307, 38), kLabelFont),
-    withFont(label(3022, "Text Viewer/Editor:", 16, 44, 86, 8), kLabelFont),
-    entry(kViewerField, kNameLimit, 104, 44, 202, 8, kTabStop | kGroup),
+    withFont(groupBox(3020, "Delete Options", 8, 108, 307, 54), kLabelFont),
+    withFont(checkBox(kSaveRemovedBox, "Save Deleted/Removed Data", 16, 138, 150, 10), kLabelFont),
+    withFont(label(3158, "Text Filename:", 16, 120, 86, 8), kLabelFont),
+    entry(kSaveFileField, kNameLimit, 104, 120, 202, 8, kTabStop | kGroup),
+    label(kSaveFilePath, "", 104, 110, 202, 8),
+    withFont(groupBox(3072, "External Programs", 8, 64, 307, 38), kLabelFont),
+    withFont(label(3022, "Text Viewer/Editor:", 16, 78, 86, 8), kLabelFont),
+    entry(kViewerField, kNameLimit, 104, 78, 202, 8, kTabStop | kGroup),
+    withFont(groupBox(kRemindersGroup, "Reminders", 8, 30, 307, 28), kLabelFont),
+    withFont(label(kRemindWithLabel, "Remind With:", 16, 38, 86, 8), kLabelFont),
+    withFont(radio(kRemindWithDialog, "~Dialog", 104, 37, 60, 10, kTabStop | kGroup), kLabelFont),
+    withFont(radio(kRemindWithNotification, "~Notification", 170, 37, 80, 10), kLabelFont),
     pushButton(kOkButton, "~Ok", 8, 8, 50, 14, kTabStop | kGroup | style::kDefault),
     pushButton(kCancelButton, "Cancel", 64, 8, 50, 14),
     pushButton(kHelpButton, "~Help", 120, 8, 50, 14, kTabStop | style::kHelp),
 };
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Options", 0, 0, 323, 136, kControls};
+inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Options", 0, 0, 323, 170, kControls};
 }  // namespace options
 
 }  // namespace kestal::res

@@ -3,10 +3,12 @@
 
 #include "core/event_file.h"
 #include "core/file_lock.h"
+#include "reminders/missed_days.h"
 #include "reminders/occurrence_engine.h"
 #include "scheduler/program_pass.h"
 #include "shell/file_commands.h"
 #include "shell/last_boot.h"
+#include "shell/reminder_settings.h"
 
 namespace kestal {
 namespace {
@@ -69,16 +71,35 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
         return result;
     }
 
-    bool lastBootStored = true;
-    const bool newDay = checkLastBoot(profile, clock, user, reporter, &lastBootStored) == 1;
-    result.lastBootFailed = !lastBootStored;
-    if (!newDay && !forced) {
+    const BootDay day = readBootDay(profile, clock);
+    const bool newDay = day.decision.runCheck;
+    const bool snoozed = !newDay && snoozePending(profile, start.today);
+    if (!newDay && !forced && !snoozed) {
         return result;
+    }
+    if (day.decision.outcome == LastBootOutcome::FirstBoot) {
+        user.showBox(describeFixedBox(FixedBox::NoBootData));
     }
     result.checkRan = true;
     state.waiting.count = findWaitingEvents(0, start.today, state.database.events, state.waiting, reporter);
+    if (newDay) {
+        result.missedDays = missedDays(day.lastCheck, start.today);
+        state.waiting.count =
+            addMissedDays(result.missedDays, start.today, state.database.events, state.waiting, reporter);
+    }
     if (state.waiting.count > 0) {
         user.showWaitingEvents(state);
+        // A forced check runs whoever sees it, as it always has.
+        if (!user.remindersReached() && !forced) {
+            result.unreached = true;
+            return result;
+        }
+    }
+    result.lastBootFailed = !storeBootDay(profile, day, reporter);
+    // Shown again: a snooze now waits only if the user snoozes again.
+    setSnoozePending(profile, std::nullopt);
+    if (!newDay && !forced) {
+        return result;
     }
     // Without a whole load nothing is saved, so the programs' counts could not be kept: a program
     // started now would be started again at every boot. The reminders of what was read still show.

@@ -19,6 +19,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/dates.h"
 #include "core/report.h"
@@ -45,6 +46,10 @@ public:
                                 const ConfirmedStart& startNow) = 0;
     // Message 3: the program in `slot` could not be started.
     virtual void reportFailedStart(AppState& state, int slot, const ProgramRecord& record, StartVariant variant) = 0;
+    // After showWaitingEvents: whether the reminders reached the user (a window shown, a
+    // notification delivered, lines printed where someone reads them). When they did not, the
+    // day stays unchecked, so that the next boot start of the day reminds again.
+    virtual bool remindersReached() const { return true; }
 };
 
 // What `kestal /B` tells, once, when neither the command line nor the profile names an event
@@ -64,13 +69,21 @@ struct BootStartResult {
     bool saved = false;           // the boot check saved the event file
     bool busy = false;            // another process held the event file or the boot check: nothing changed
     bool lastBootFailed = false;  // LastBoot could not be written: no program was started, nothing saved
+    bool unreached = false;       // reminders were due and reached nobody: the day is left unchecked
+    // The days without a check whose occurrences were listed first.
+    std::vector<Date> missedDays;
 };
 
 // Runs the boot start. `firstArgument` is the program's first argument (the boot option, or an
-// event file for kestal-cli); `forced` runs the check even when it has run today. LastBoot is
-// brought up to date in either case; when it cannot be, the waiting events still show but no
-// scheduled program is started (the next boot start of the day would start it again). A save that fails is reported
-// with the file and the reason.
+// event file for kestal-cli); `forced` runs the check even when it has run today. A new day's
+// check lists first what fell on the days since the last check (reminders/missed_days.h). The
+// day counts as checked (LastBoot is stored) once its reminders reached the user, or when there
+// were none; a check that reached nobody stops there, before the scheduled programs, which the
+// next check then runs. When LastBoot cannot be stored, the waiting events still show but no
+// scheduled program is started (the next boot start of the day would start it again). A snooze
+// of today that was not answered (reminder_settings.h) shows the day's reminders again, without
+// the programs, which ran at the day's first check. A save that fails is reported with the file
+// and the reason.
 BootStartResult runBootStart(AppState& state, std::optional<std::string_view> firstArgument, bool forced,
                              const Clock& clock, const StartupServices& services, Profile& profile, BootStartUser& user,
                              ProgramStarter& starter, Reporter& reporter);

@@ -1,25 +1,33 @@
 // checkLastBoot on the profile; see last_boot.h.
 #include "shell/last_boot.h"
 
-#include "reminders/last_boot.h"
 #include "shell/settings.h"
 
 namespace kestal {
 
+BootDay readBootDay(const Profile& profile, const Clock& clock) {
+    const std::optional<std::string> stored = profile.queryString(kProfileApplication, kLastBootKey);
+    return BootDay{decideLastBoot(stored, clock.today()), stored ? parseLastBoot(*stored) : std::nullopt};
+}
+
+bool storeBootDay(Profile& profile, const BootDay& day, Reporter& reporter) {
+    if (day.decision.newText && !profile.writeString(kProfileApplication, kLastBootKey, *day.decision.newText)) {
+        reporter.error(describeFixedBox(FixedBox::ProfileWriteFailed).text);
+        return false;
+    }
+    return true;
+}
+
 int16_t checkLastBoot(Profile& profile, const Clock& clock, MessageDisplay& display, Reporter& reporter, bool* stored) {
-    const Date today = clock.today();
-    const LastBootDecision decision = decideLastBoot(profile.queryString(kProfileApplication, kLastBootKey), today);
-    if (decision.outcome == LastBootOutcome::FirstBoot) {
+    const BootDay day = readBootDay(profile, clock);
+    if (day.decision.outcome == LastBootOutcome::FirstBoot) {
         display.showBox(describeFixedBox(FixedBox::NoBootData));
     }
-    const bool failed = decision.newText && !profile.writeString(kProfileApplication, kLastBootKey, *decision.newText);
-    if (failed) {
-        reporter.error(describeFixedBox(FixedBox::ProfileWriteFailed).text);
-    }
+    const bool written = storeBootDay(profile, day, reporter);
     if (stored != nullptr) {
-        *stored = !failed;
+        *stored = written;
     }
-    return decision.runCheck ? 1 : 0;
+    return day.decision.runCheck ? 1 : 0;
 }
 
 }  // namespace kestal

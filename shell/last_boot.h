@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/dates.h"
 #include "core/report.h"
+#include "reminders/last_boot.h"
 #include "shell/messages.h"
 #include "shell/profile.h"
 
@@ -19,5 +21,17 @@ namespace kestal {
 // again.
 int16_t checkLastBoot(Profile& profile, const Clock& clock, MessageDisplay& display, Reporter& reporter,
                       bool* stored = nullptr);
+
+// The same rule in two steps, for a boot check that counts the day only once its reminders
+// have reached the user: the decision (and the day of the last check, when LastBoot is a
+// date), then, when the reminders were shown, the store of today.
+struct BootDay {
+    LastBootDecision decision;
+    std::optional<Date> lastCheck;
+};
+BootDay readBootDay(const Profile& profile, const Clock& clock);
+// Stores the decision's new LastBoot, when it has one; a failed store reports "Error Writing
+// to OS2.INI" and gives false.
+bool storeBootDay(Profile& profile, const BootDay& day, Reporter& reporter);
 
 }  // namespace kestal

@@ -37,6 +37,11 @@ constexpr std::string_view kMainWindowMaximizedKey = "Main Window Maximized";
 constexpr std::string_view kLastBootKey = "LastBoot";
 // Our own key: the calendar folder (one iCalendar file per event) that the database is synced with.
 constexpr std::string_view kCalendarFolderKey = "Calendar Folder";
+// How and when the boot check reminds (reminder_settings.h).
+constexpr std::string_view kDailyCheckTimeKey = "Daily Check Time";
+constexpr std::string_view kRemindWithKey = "Remind With";
+constexpr std::string_view kSnoozeMinutesKey = "Snooze Minutes";
+constexpr std::string_view kReminderSnoozedKey = "Reminder Snoozed";
 // The keys under [PM_National].
 constexpr std::string_view kDateSeparatorKey = "sDate";
 constexpr std::string_view kDateOrderKey = "iDate";

@@ -10,6 +10,7 @@
 #include "core/statistics.h"
 #include "core/text_field.h"
 #include "resources/utility_templates.h"
+#include "shell/reminder_settings.h"
 #include "shell/settings.h"
 #include "ui/entry_number.h"
 
@@ -124,6 +125,9 @@ void OptionsDialog::fill() {
     m_form.setText(res_options::kViewerField, m_state.settings.textViewer);
     m_form.setText(res_options::kSaveFileField, m_state.settings.saveFile);
     m_form.setChecked(res_options::kSaveRemovedBox, m_state.settings.saveRemovedData == 1);
+    const bool notification = readReminderSettings(m_profile).remindWith == RemindWith::Notification;
+    m_form.setChecked(res_options::kRemindWithDialog, !notification);
+    m_form.setChecked(res_options::kRemindWithNotification, notification);
     onSaveBoxClicked();
     onTextChanged(res_options::kSaveFileField);
 }
@@ -154,6 +158,11 @@ bool OptionsDialog::onOk() {
     settings.saveFile = std::string(trimBlanks(saveFile));
     settings.textViewer = std::string(trimBlanks(m_form.text(res_options::kViewerField)));
     writeOptionSettings(settings, m_profile);
+    const RemindWith with =
+        m_form.checked(res_options::kRemindWithNotification) ? RemindWith::Notification : RemindWith::Dialog;
+    if (readReminderSettings(m_profile).remindWith != with) {
+        writeRemindWith(m_profile, with);
+    }
     m_form.dismiss(1);
     return true;
 }

@@ -48,7 +48,7 @@ private:
 };
 
 // Whether removed events are kept in the saved-events file, its name and the program that
-// shows it. "~Ok" changes the settings and writes them to the profile at once; a failed write
+// shows it; and how the boot check reminds (Remind With: the dialog or a notification). "~Ok" changes the settings and writes them to the profile at once; a failed write
 // is not reported (the settings in memory are changed all the same).
 class OptionsDialog {
 public:

@@ -33,7 +33,8 @@ metainfo=$(grep -m1 '^/usr/share/metainfo/.*\.metainfo\.xml$' "$work/files.txt" 
 [ -n "$desktop" ] && [ -n "$metainfo" ] || fail "no desktop entry or no metadata"
 [ "$(basename "$desktop" .desktop)" = "$(basename "$metainfo" .metainfo.xml)" ] || fail "$desktop and $metainfo differ"
 for path in /usr/bin/kestal /usr/bin/kestal-cli /usr/libexec/kestal/kestal-icalendar /usr/share/kestal/Kestal.hlp \
-    /usr/share/kestal/kestal-autostart.desktop \
+    /usr/share/kestal/kestal-autostart.desktop /usr/share/kestal/kestal-check.timer \
+    /usr/share/kestal/kestal-check.service \
     /usr/share/mime/packages/kestal.xml \
     /usr/share/man/man1/kestal.1.gz /usr/share/man/man1/kestal-cli.1.gz \
     /usr/share/bash-completion/completions/kestal-cli /usr/share/icons/hicolor/48x48/apps/kestal.png \
@@ -43,6 +44,8 @@ done
 if grep -E '^/etc/xdg/autostart' "$work/files.txt"; then fail "the package starts itself for every user"; fi
 module=$(grep -m1 -E '^/usr/lib/([^/]+/)?kestal/kestal-windows\.so$' "$work/files.txt" || true)
 [ -n "$module" ] || fail "the package lacks the windows module under /usr/lib"
+[ -e "$root$(dirname "$module")/kestal-notify.so" ] || fail "the package lacks the notification module beside $module"
+if grep -E '^/(etc|usr/lib)/systemd/' "$work/files.txt"; then fail "the package installs systemd units for everyone"; fi
 
 echo "== the programs from the root"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
@@ -80,6 +83,23 @@ grep -qx "Exec=$(readlink -f "$root/usr/bin/kestal") /B" "$work/config/autostart
     fail "the autostart entry: $(grep Exec "$work/config/autostart/kestal.desktop")"
 desktop-file-validate "$work/config/autostart/kestal.desktop" || fail "desktop-file-validate of the written entry"
 "$cli" autostart off >/dev/null && [ ! -e "$work/config/autostart/kestal.desktop" ] || fail "kestal-cli autostart off"
+# The daily timer's units name the installed kestal and pass systemd's own check (no user
+# manager runs here, so on says how to enable them, with status 1).
+status=0
+"$cli" reminders on --database "$work/demo.CAL" >/dev/null 2>"$work/reminders.txt" || status=$?
+[ "$status" -le 1 ] || fail "kestal-cli reminders on: status $status: $(cat "$work/reminders.txt")"
+units="$work/config/systemd/user"
+grep -qx "ExecStart=$(readlink -f "$root/usr/bin/kestal") /B" "$units/kestal-check.service" ||
+    fail "the daily check's service: $(grep ExecStart "$units/kestal-check.service")"
+if command -v systemd-analyze >/dev/null; then
+    systemd-analyze --user verify --man=no "$units/kestal-check.timer" "$units/kestal-check.service" ||
+        fail "systemd-analyze verify of the written units"
+fi
+"$cli" reminders off >/dev/null && [ ! -e "$units/kestal-check.timer" ] || fail "kestal-cli reminders off"
+# The program takes no shared library but the C library (and its loader) at its start; its
+# modules the rest.
+needed=$(readelf -d "$root/usr/bin/kestal" | grep NEEDED | grep -v -e 'libc\.so\.6' -e 'ld-linux' || true)
+[ -z "$needed" ] || fail "kestal needs shared libraries at its start: $needed"
 # kestal-cli is small and quick to start: no shared library but (at most) the C library.
 needed=$(readelf -d "$cli" | grep NEEDED | grep -v 'libc\.so\.6' || true)
 [ -z "$needed" ] || fail "kestal-cli needs shared libraries: $needed"

@@ -19,6 +19,8 @@
 #include "core/text_field.h"
 #include "scheduler/launcher.h"
 #include "scheduler/program_table.h"
+#include "shell/reminder_settings.h"
+#include "shell/reminders_again.h"
 #include "shell/settings.h"
 #include "tests/scheduler/launch_records.h"
 #include "tests/support/event_builder.h"
@@ -38,8 +40,14 @@ public:
         return Answer::Ok;
     }
     void showWaitingEvents(AppState& state) override {
-        log.push_back("waiting " + std::to_string(state.waiting.count));
+        std::string days;
+        for (int k = 0; k < state.waiting.count; ++k) {
+            days += " " + std::to_string(state.waiting.entries[static_cast<size_t>(k)].daysAhead);
+        }
+        log.push_back("waiting" + days);
     }
+    bool remindersReached() const override { return reached; }
+    bool reached = true;  // false: a run that finds no display, notification service or terminal
     bool confirmProgram(AppState& state, int slot, const ProgramRecord& record, const ConfirmedStart&) override {
         const bool yes = !answers.empty() && answers.front();
         if (!answers.empty()) {
@@ -143,7 +151,7 @@ TEST_F(BootStart, ProgramPassOverSeveralBootChecks) {
     // "Missing" is due and fails.
     BootStartResult result = boot({10, 1, 2000});
     EXPECT_TRUE(result.checkRan && result.saved);
-    EXPECT_EQ(user.log, (Log{kFirstBootBox, "waiting 1", "failed 2 unattended"}));
+    EXPECT_EQ(user.log, (Log{kFirstBootBox, "waiting 0", "failed 2 unattended"}));
     EXPECT_EQ(savedCounts(), (std::vector<int16_t>{1, 2, 2}));
     EXPECT_EQ(savedEventCount(), 1);
     EXPECT_EQ(lastBoot(), "10/01/2000");
@@ -159,7 +167,7 @@ TEST_F(BootStart, ProgramPassOverSeveralBootChecks) {
     user.answers = {false};
     result = boot({10, 1, 2000}, true);
     EXPECT_TRUE(result.checkRan && result.saved);
-    EXPECT_EQ(user.log, (Log{"waiting 1", "ask 1 Every second current 1 no", "failed 2 unattended"}));
+    EXPECT_EQ(user.log, (Log{"waiting 0", "ask 1 Every second current 1 no", "failed 2 unattended"}));
     EXPECT_EQ(savedCounts(), (std::vector<int16_t>{1, 2, 3}));
     EXPECT_EQ(started(2), (std::vector<std::string>{"every", "every"}));
 
@@ -227,6 +235,116 @@ TEST_F(BootStart, OnceADayRule) {
             std::filesystem::remove(m_profile.path() + ".lock");
         }
     }
+}
+
+// The runs of one day in turn, each a process of its own: the login's autostart and the timer
+// (kestal /B, which may find nobody to remind) and a terminal's kestal-cli boot. Whichever
+// reaches the user first checks the day; the others end at once.
+TEST_F(BootStart, OnceADayAcrossAutostartTimerAndTerminal) {
+    struct Run {
+        std::string_view who;
+        bool reached;
+        bool shows;    // the reminders were put before the user
+        bool counted;  // the day is checked after it
+    };
+    struct Case {
+        std::string_view name;
+        std::vector<Run> runs;
+    };
+    const Run timerAlone{"timer with nobody to remind", false, true, false};
+    const Run timer{"timer", true, true, true};
+    const Run login{"autostart", true, true, true};
+    const Run terminal{"kestal-cli boot", true, true, true};
+    const auto after = [](Run run) {
+        run.shows = false;
+        return run;
+    };
+    const Case cases[] = {
+        {"the timer first", {timer, after(login), after(terminal)}},
+        {"the login first", {login, after(timer), after(terminal)}},
+        {"the terminal first", {terminal, after(login), after(timer)}},
+        {"a timer that reaches nobody leaves the day to the login",
+         {timerAlone, timerAlone, login, after(timer), after(terminal)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(m_profile.path()) << "[Kestal]\nData Location=" << m_file << "\nLastBoot=09/01/2000\n";
+        const std::vector<int16_t> before = savedCounts();
+        bool programsRan = false;
+        for (const Run& run : c.runs) {
+            SCOPED_TRACE(run.who);
+            user.reached = run.reached;
+            const BootStartResult result = boot({10, 1, 2000});
+            EXPECT_EQ(!user.log.empty() && user.log.front() == "waiting 0", run.shows);
+            EXPECT_EQ(result.unreached, !run.reached && run.shows);
+            EXPECT_EQ(lastBoot(), run.counted || programsRan ? "10/01/2000" : "09/01/2000");
+            programsRan = programsRan || (run.shows && run.reached);
+            // The programs' pass runs once, with the run that reached the user.
+            EXPECT_EQ(savedCounts()[2], programsRan ? before[2] + 1 : before[2]);
+        }
+    }
+    user.reached = true;
+}
+
+TEST_F(BootStart, NewDayListsTheMissedDaysFirstAndASnoozeShowsTheDayAgain) {
+    using Log = std::vector<std::string>;
+    std::ofstream(m_profile.path()) << "[Kestal]\nData Location=" << m_file << "\nLastBoot=07/01/2000\n";
+    // Checked last on the 7th: the birthday of the 10th fell on a missed day.
+    BootStartResult result = boot({11, 1, 2000});
+    EXPECT_TRUE(result.checkRan);
+    EXPECT_EQ(user.log.at(0), "waiting -1");
+
+    // Snoozed and not answered (the session ended): the same day's next check shows the day's
+    // reminders again, without the programs' pass, and clears the snooze.
+    std::ofstream(m_profile.path()) << "[Kestal]\nData Location=" << m_file << "\nLastBoot=09/01/2000\n";
+    result = boot({10, 1, 2000});
+    EXPECT_EQ(user.log.at(0), "waiting 0");
+    ASSERT_TRUE(setSnoozePending(m_profile, Date{10, 1, 2000}).ok);
+    const std::vector<int16_t> counts = savedCounts();
+    result = boot({10, 1, 2000});
+    EXPECT_TRUE(result.checkRan);
+    EXPECT_EQ(user.log, Log{"waiting 0"});
+    EXPECT_EQ(savedCounts(), counts);
+    EXPECT_FALSE(snoozePending(m_profile, {10, 1, 2000}));
+    result = boot({10, 1, 2000});
+    EXPECT_FALSE(result.checkRan);
+
+    // A snooze of an earlier day is over.
+    ASSERT_TRUE(setSnoozePending(m_profile, Date{10, 1, 2000}).ok);
+    EXPECT_FALSE(snoozePending(m_profile, {11, 1, 2000}));
+    result = boot({11, 1, 2000});
+    EXPECT_TRUE(result.checkRan);
+    EXPECT_EQ(savedCounts()[2], counts[2] + 1);  // the new day's programs' pass
+}
+
+// A notification's Show, hours after the check: the database as it is then, and the postponable
+// program that the check left for this moment asked about; one that is no longer due is not.
+TEST_F(BootStart, ShownAgainLaterWithTheEntriesAsTheyAreThenAndTheLeftProgramAsked) {
+    using Log = std::vector<std::string>;
+    boot({10, 1, 2000});
+    user.answers = {false};  // the check leaves "Every second" (due) for the Show
+    boot({11, 1, 2000});
+    EXPECT_EQ(savedCounts(), (std::vector<int16_t>{1, 2, 3}));
+    {
+        auto database = std::make_unique<EventDatabase>();
+        ASSERT_EQ(loadEventFile(m_file, *database, reporter), 1);
+        database->events.slots[1] = EventBuilder().date(12, 1, 2000).text("Added meanwhile").warning(3);
+        database->events.eventCount = 2;
+        ASSERT_TRUE(saveDatabase(m_file, *database, kCurrentFileVersion));
+    }
+    auto state = std::make_unique<AppState>();
+    const FixedClock clock({11, 1, 2000});
+    const StartupServices services = makeStartupServices(m_profile, NationalSettings{1, "."}, lostEvents);
+    ProcessStarter starter(m_environment);
+    user.log.clear();
+    user.answers = {true};
+    const LaterReminders later{{Date{9, 1, 2000}, Date{10, 1, 2000}}, {0, 1}};
+    const RemindersAgainResult result = showRemindersAgain(*state, later, clock, services, user, starter, reporter);
+    EXPECT_TRUE(result.loaded && result.saved);
+    // The birthday of the 10th (a missed day), the event added meanwhile, tomorrow.
+    EXPECT_EQ(user.log, (Log{"waiting -1 1", "ask 1 Every second current 1 yes"}));
+    EXPECT_EQ(savedCounts(), (std::vector<int16_t>{1, 1, 3}));
+    EXPECT_EQ(started(3), (std::vector<std::string>{"every", "every", "second one"}));
 }
 
 TEST_F(BootStart, NoDatabaseNamedWritesNothing) {

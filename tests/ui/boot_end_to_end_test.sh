@@ -19,11 +19,6 @@ for tool in xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup installs it)"; exit 1; }
 done
 mkdir -p "$out"
-fail() {
-    echo "FAIL: $*"
-    [ -f "$work/kestal.log" ] && sed 's/^/  kestal: /' "$work/kestal.log"
-    exit 1
-}
 
 own_display 1024x768x24
 export DISPLAY="$display"

@@ -9,6 +9,7 @@
 #   $lsan_options         the leak checker's suppressions of the display and font libraries
 #   $session_start        the lines a session script begins with (its own profile, the real
 #                         display, the leak checker's suppressions)
+#   fail TEXT             says so, with the logs that $logs names (kestal's), and ends the test
 kestal=$1
 work=$(mktemp -d)
 pids=()
@@ -17,6 +18,15 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+logs=("$work/kestal.log")
+fail() {
+    echo "FAIL: $*"
+    for log in "${logs[@]}"; do
+        [ -f "$log" ] && sed "s/^/  $(basename "$log" .log): /" "$log"
+    done
+    exit 1
+}
 
 own_display() {
     Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
@@ -304,6 +306,39 @@ TEST(OptionsDialog, ChecksTheFileNameAndWritesTheProfileAtOnce) {
         reopened.fill();
         EXPECT_EQ(again.checked(kSaveRemovedBox), c.checkSave);
         EXPECT_EQ(again.text(kSaveFileField), c.saveFile);
+    }
+}
+
+TEST(OptionsDialog, RemindWithIsTheProfilesAndOkStoresAChangeOnly) {
+    struct Case {
+        std::string_view name;
+        std::string stored;  // the profile's lines
+        bool dialogShown;    // the Dialog button checked when it opens
+        bool chooseNotification;
+        std::optional<std::string> after;
+    };
+    const Case cases[] = {
+        {"nothing stored, kept", "", true, false, std::nullopt},
+        {"nothing stored, Notification chosen", "", true, true, "Notification"},
+        {"Notification stored, kept", "Remind With=Notification\n", false, true, "Notification"},
+        {"Notification stored, Dialog chosen", "Remind With=Notification\n", false, false, "Dialog"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        std::ofstream(dir.file("kestal.ini")) << "[Kestal]\n" << c.stored;
+        Profile profile(dir.file("kestal.ini"));
+        AppState state;
+        TemplateForm form(res::options::kTemplate);
+        OptionsDialog dialog(state, form, profile);
+        dialog.fill();
+        using namespace res::options;
+        EXPECT_EQ(form.checked(kRemindWithDialog), c.dialogShown);
+        EXPECT_EQ(form.checked(kRemindWithNotification), !c.dialogShown);
+        form.setChecked(kRemindWithDialog, !c.chooseNotification);
+        form.setChecked(kRemindWithNotification, c.chooseNotification);
+        EXPECT_TRUE(dialog.onOk());
+        EXPECT_EQ(profile.queryString(kProfileApplication, kRemindWithKey), c.after);
     }
 }
 

@@ -1,0 +1,33 @@
+// The kestal program's modules; see module_loader.h.
+#include "app/module_loader.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+
+namespace kestal {
+
+void* loadModuleEntry(const char* file, const char* entry, const char* argv0, std::string& problem) {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path folder = error ? std::filesystem::path(argv0).parent_path() : program.parent_path();
+    // Beside the program in the build tree, in the library folder once installed.
+    for (const std::filesystem::path& candidate :
+         {folder / file, (folder / KESTAL_INSTALLED_MODULE_DIR / file).lexically_normal()}) {
+        if (void* handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            if (void* address = ::dlsym(handle, entry)) {
+                return address;
+            }
+            problem = candidate.string() + " has no entry " + entry;
+            return nullptr;
+        }
+        if (const char* why = ::dlerror(); why && std::filesystem::exists(candidate)) {
+            problem = why;
+            return nullptr;
+        }
+    }
+    problem = std::string("the module ") + file + " is not installed beside " + folder.string();
+    return nullptr;
+}
+
+}  // namespace kestal
