@@ -45,7 +45,7 @@ has err.txt "no database to check"
 [ ! -e "$units" ] || fail "units written without a database"
 
 # No systemd at all: nothing written, the autostart left on.
-"$cli" autostart on >/dev/null || fail "autostart on"
+"$cli" autostart on --database "$work/events.CAL" >/dev/null || fail "autostart on"
 run 1 -- env PATH=/nonexistent "$cli" reminders on --database "$work/events.CAL"
 has err.txt "no systemd here"
 [ ! -e "$units" ] || fail "units written without systemd"
