@@ -1,8 +1,9 @@
 // The user profile: the INI file $XDG_CONFIG_HOME/kestal/kestal.ini (default
 // ~/.config/kestal/kestal.ini) with the sections [Kestal] and [PM_National]. Keys are kept
 // exactly as the program names them, spaces included ("Data Location=/home/a/events.CAL").
-// A write re-reads the file under a lock and changes only its own key, then replaces the file
-// atomically, so two Kestal processes writing at once lose nothing. A profile that cannot be
+// A write re-reads the file under a lock and changes only its own keys, then replaces the file
+// atomically, so two Kestal processes writing at once lose nothing; a write that would change
+// nothing leaves the file untouched. A profile that cannot be
 // read counts as empty: every key is missing. A damaged line counts as missing too; the lines
 // around it still count, and a write keeps it as it stands.
 //
@@ -12,6 +13,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,6 +57,15 @@ public:
     // the file as it was, when the value holds a line break or a NUL, when the file exists but
     // cannot be read (writing it would lose its other keys), or when it cannot be replaced.
     WriteResult writeString(std::string_view section, std::string_view key, std::string_view value);
+
+    // Stores several keys of one section in one write of the file, and writes nothing when the file
+    // already holds every value as given. A key that cannot be stored (a line break in its value)
+    // is left out and its failure returned; the others are still written.
+    struct ProfileValue {
+        std::string_view key;
+        std::string_view value;
+    };
+    WriteResult writeStrings(std::string_view section, std::span<const ProfileValue> values);
 
 private:
     std::string m_path;
