@@ -58,7 +58,7 @@ int runBoot(Context& context, Arguments& args) {
     services.removeExpiredEvents = [&context, &savedEvents](AppState& state, const Date& today, Reporter&) {
         savedEvents.emplace(state.settings.saveRemovedData, savedEventsPath(state.settings), state.dateFormat,
                             context.err);
-        removeExpiredEvents(today, state.database.events, state.undelete, state.listChanged, *savedEvents);
+        return removeExpiredEvents(today, state.database.events, state.undelete, state.listChanged, *savedEvents);
     };
     auto state = std::make_unique<AppState>();
     ProcessStarter starter;
@@ -74,7 +74,7 @@ int runBoot(Context& context, Arguments& args) {
     if (result.databaseNamed && !result.loaded) {
         return kExitLoadFailed;
     }
-    if (result.checkRan && !result.saved) {
+    if (result.saveFailed) {
         return kExitSaveFailed;
     }
     return savedEvents && savedEvents->failures() > 0 ? kExitSavedEventsFailed : kExitOk;

@@ -1,11 +1,9 @@
 // The boot start; see boot_start.h.
 #include "shell/boot_start.h"
 
-#include "core/event_file.h"
 #include "core/file_lock.h"
 #include "reminders/occurrence_engine.h"
 #include "scheduler/program_pass.h"
-#include "shell/file_commands.h"
 #include "shell/last_boot.h"
 
 namespace kestal {
@@ -49,7 +47,8 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
         }
         return result;
     }
-    const StartupResult start = runInteractiveStartup(state, firstArgument, clock, services, reporter);
+    const StartupResult start =
+        runInteractiveStartup(state, firstArgument, clock, services, reporter, StartupSave::ByCaller);
     if (!start.databaseNamed) {
         return result;
     }
@@ -60,9 +59,20 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
         return result;
     }
 
+    // One save for the expiry and the check together, when either changed the tables.
+    const auto saveIfChanged = [&](bool programsChanged) {
+        if (start.tablesChanged || programsChanged) {
+            result.saved = saveLoadedDatabase(state, reporter);
+            result.saveFailed = !result.saved;
+            if (result.saved) {
+                state.unsavedChanges = false;
+            }
+        }
+        return result;
+    };
     const bool newDay = checkLastBoot(profile, clock, user, reporter) == 1;
     if (!newDay && !forced) {
-        return result;
+        return saveIfChanged(false);
     }
     result.checkRan = true;
     state.waiting.count = findWaitingEvents(0, start.today, state.database.events, state.waiting, reporter);
@@ -75,18 +85,9 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
         return result;
     }
     PassPrompt prompt(state, user);
-    runProgramPass(state.database.programs, prompt, starter);
+    const bool programsChanged = runProgramPass(state.database.programs, prompt, starter);
     state.currentProgram = 0;
-
-    const std::string& path = state.settings.dataLocation;
-    const WriteResult saved = saveDatabase(path, state.database, kCurrentFileVersion);
-    if (!saved) {
-        reporter.error(saveFailedText(path, saved.error));
-        return result;
-    }
-    state.unsavedChanges = false;
-    result.saved = true;
-    return result;
+    return saveIfChanged(programsChanged);
 }
 
 }  // namespace kestal

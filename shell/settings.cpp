@@ -120,6 +120,7 @@ SettingsResult readSettings(AppState& state, const Profile& profile, const Natio
     const LoadDetails load = loadEventFileDetailed(location, state.database, reporter);
     result.loadResult = load.result;
     result.readWhole = load.whole();
+    result.fileVersion = load.version;
     state.fileOnDisk = load.identity;
     state.partialLoad = !load.whole();
     state.loadProblem = load.whole() ? std::string() : loadProblemText(location, load);
