@@ -1,11 +1,10 @@
 // The iCalendar export; see icalendar_export.h.
 #include "export/icalendar_export.h"
 
-#include <libical/ical.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <span>
@@ -13,6 +12,7 @@
 #include "core/codepage.h"
 #include "core/records.h"
 #include "core/text_field.h"
+#include "export/icalendar_lines.h"
 
 namespace kestal {
 namespace {
@@ -115,8 +115,8 @@ std::optional<Plan> planFor(const EventRecord& e, const Date& from) {
             // 29 February waits for a leap year: at most eight years.
             for (int year = start.year; year <= start.year + 8 && year <= kLastYear; ++year) {
                 if (isRealDate(e.day, e.month, year) && onOrAfter(date(e.day, e.month, year), start)) {
-                    return Plan{date(e.day, e.month, year), "FREQ=YEARLY;BYMONTH=" + std::to_string(e.month) +
-                                                                ";BYMONTHDAY=" + std::to_string(e.day)};
+                    return Plan{date(e.day, e.month, year), "FREQ=YEARLY;BYMONTHDAY=" + std::to_string(e.day) +
+                                                                ";BYMONTH=" + std::to_string(e.month)};
                 }
             }
             return std::nullopt;
@@ -133,7 +133,8 @@ std::optional<Plan> planFor(const EventRecord& e, const Date& from) {
             if (!isRealDate(first.day, first.month, first.year)) {
                 return std::nullopt;
             }
-            return Plan{first, "FREQ=DAILY;INTERVAL=" + std::to_string(interval)};
+            // An interval of 1 is the rule's default and goes unsaid.
+            return Plan{first, interval == 1 ? "FREQ=DAILY" : "FREQ=DAILY;INTERVAL=" + std::to_string(interval)};
         }
     }
     return std::nullopt;
@@ -161,21 +162,29 @@ std::optional<ClockTime> clockTime(int hour, int minute, char marker) {
     return ClockTime{h, minute};
 }
 
-icaltimetype dayTime(const Date& d) {
-    icaltimetype t = icaltime_null_time();
-    t.year = d.year;
-    t.month = d.month;
-    t.day = d.day;
-    t.is_date = 1;
-    return t;
+// "19970709": the value of an all-day DTSTART or DTEND.
+std::string dayText(const Date& d) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", d.year, d.month, d.day);
+    return text;
 }
 
-icaltimetype dateTime(const Date& d, const ClockTime& c) {
-    icaltimetype t = dayTime(d);
-    t.is_date = 0;
-    t.hour = c.hour;
-    t.minute = c.minute;
-    return t;
+// "19970709T093000": a floating local time.
+std::string dateTimeText(const Date& d, const ClockTime& c) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d00", d.year, d.month, d.day, c.hour, c.minute);
+    return text;
+}
+
+// "20251222T104000Z": a moment in UTC.
+std::string stampText(int64_t seconds) {
+    const time_t t = static_cast<time_t>(seconds);
+    tm utc{};
+    ::gmtime_r(&t, &utc);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                  utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return text;
 }
 
 std::string_view typeName(const EventRecord& e, std::string& custom) {
@@ -229,62 +238,54 @@ std::string uidFor(const EventRecord& e, std::map<uint64_t, int>& seen) {
     return text;
 }
 
-icalcomponent* eventComponent(const EventRecord& e, const Plan& plan, const icaltimetype& stamp,
-                              const std::string& uid) {
-    icalcomponent* vevent = icalcomponent_new_vevent();
-    icalcomponent_add_property(vevent, icalproperty_new_uid(uid.c_str()));
-    icalcomponent_add_property(vevent, icalproperty_new_dtstamp(stamp));
+void appendEvent(std::string& out, const EventRecord& e, const Plan& plan, const std::string& stamp,
+                 const std::string& uid) {
+    out.append("BEGIN:VEVENT\r\n");
+    appendContentLine(out, "UID", uid);
+    appendContentLine(out, "DTSTAMP", stamp);
     const int days = e.duration < 1 ? 1 : e.duration;
     const std::optional<ClockTime> start = clockTime(e.startHour, e.startMinute, e.startMarker);
     if (!start) {
-        icalcomponent_add_property(vevent, icalproperty_new_dtstart(dayTime(plan.first)));
-        icalcomponent_add_property(vevent, icalproperty_new_dtend(dayTime(addDays(plan.first, days))));
+        appendContentLine(out, "DTSTART;VALUE=DATE", dayText(plan.first));
+        appendContentLine(out, "DTEND;VALUE=DATE", dayText(addDays(plan.first, days)));
     } else {
-        const icaltimetype begin = dateTime(plan.first, *start);
-        icalcomponent_add_property(vevent, icalproperty_new_dtstart(begin));
+        appendContentLine(out, "DTSTART", dateTimeText(plan.first, *start));
         const std::optional<ClockTime> end = clockTime(e.endHour, e.endMinute, e.endMarker);
         if (end) {
-            icaltimetype finish = dateTime(addDays(plan.first, days - 1), *end);
-            if (icaltime_compare(finish, begin) <= 0) {
-                finish = dateTime(addDays(plan.first, days), *end);  // it ends after midnight
-            }
-            icalcomponent_add_property(vevent, icalproperty_new_dtend(finish));
+            // It ends after midnight when the end is not after the start on the last day.
+            const bool pastMidnight =
+                days == 1 && (end->hour < start->hour || (end->hour == start->hour && end->minute <= start->minute));
+            appendContentLine(out, "DTEND", dateTimeText(addDays(plan.first, pastMidnight ? days : days - 1), *end));
         } else if (days > 1) {
-            icalcomponent_add_property(vevent, icalproperty_new_dtend(dateTime(addDays(plan.first, days), {0, 0})));
+            appendContentLine(out, "DTEND", dateTimeText(addDays(plan.first, days), {0, 0}));
         }
     }
     if (!plan.rule.empty()) {
-        icalcomponent_add_property(vevent, icalproperty_new_rrule(icalrecurrencetype_from_string(plan.rule.c_str())));
+        appendContentLine(out, "RRULE", plan.rule);
     }
     const std::string description = toUtf8(readField(e.description));
     std::string custom;
     const std::string_view type = typeName(e, custom);
-    const std::string summary = description.empty() ? std::string(type) : description;
-    icalcomponent_add_property(vevent, icalproperty_new_summary(summary.c_str()));
+    const std::string summary = escapedText(description.empty() ? std::string(type) : description);
+    appendContentLine(out, "SUMMARY", summary);
     if (!type.empty()) {
-        icalcomponent_add_property(vevent, icalproperty_new_categories(std::string(type).c_str()));
+        appendContentLine(out, "CATEGORIES", escapedText(type));
     }
-    icalcomponent* alarm = icalcomponent_new_valarm();
-    icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-    icalcomponent_add_property(alarm, icalproperty_new_description(summary.c_str()));
-    icaltriggertype trigger = icaltriggertype_from_int(0);
-    trigger.duration = icaldurationtype_null_duration();
-    trigger.duration.is_neg = 1;
-    trigger.duration.days = e.warningDays > 0 ? static_cast<unsigned int>(e.warningDays) : 0;
-    icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-    icalcomponent_add_component(vevent, alarm);
-    return vevent;
+    out.append("BEGIN:VALARM\r\nACTION:DISPLAY\r\n");
+    appendContentLine(out, "DESCRIPTION", summary);
+    appendContentLine(out, "TRIGGER", e.warningDays > 0 ? "-P" + std::to_string(e.warningDays) + "D" : "PT0S");
+    out.append("END:VALARM\r\nEND:VEVENT\r\n");
 }
 
 }  // namespace
 
 ICalendarText icalendarText(const EventTable& table, const Date& from, int64_t stampSeconds) {
     ICalendarText result;
-    icalcomponent* calendar = icalcomponent_new_vcalendar();
-    icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar, icalproperty_new_prodid("-//Vortane//Kestal 1.05//EN"));
-    const icaltimetype stamp =
-        icaltime_from_timet_with_zone(static_cast<time_t>(stampSeconds), 0, icaltimezone_get_utc_timezone());
+    std::string& out = result.text;
+    // About 280 octets a VEVENT.
+    out.reserve(128 + static_cast<size_t>(std::max<int>(table.eventCount, 0)) * 320);
+    out.append("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vortane//Kestal 1.05//EN\r\n");
+    const std::string stamp = stampText(stampSeconds);
     std::map<uint64_t, int> seen;
     for (int i = 0; i < table.eventCount; ++i) {
         const EventRecord& e = table.slots[static_cast<size_t>(i)];
@@ -293,13 +294,10 @@ ICalendarText icalendarText(const EventTable& table, const Date& from, int64_t s
             ++result.leftOut;
             continue;
         }
-        icalcomponent_add_component(calendar, eventComponent(e, *plan, stamp, uidFor(e, seen)));
+        appendEvent(out, e, *plan, stamp, uidFor(e, seen));
         ++result.exported;
     }
-    char* text = icalcomponent_as_ical_string_r(calendar);
-    result.text = text;
-    icalmemory_free_buffer(text);
-    icalcomponent_free(calendar);
+    out.append("END:VCALENDAR\r\n");
     return result;
 }
 
