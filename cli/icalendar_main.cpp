@@ -1,4 +1,4 @@
-// kestal-icalendar: the program that runs kestal-cli's iCalendar commands. kestal-cli hands it
+// kestal-icalendar: the program that runs kestal-cli's iCalendar import. kestal-cli hands it
 // its whole command line (the global options included), so it answers as kestal-cli would.
 #include <array>
 
@@ -9,11 +9,10 @@ namespace kestal::cli {
 namespace {
 
 constexpr std::array kCommands{
-    Command{"export", kExportIcsSynopsis, kExportIcsSummary, runExportIcs},
     Command{"import", kImportIcsSynopsis, kImportIcsSummary, runImportIcs},
 };
 
-constexpr Program kProgram{"kestal-cli", "The iCalendar commands of kestal-cli.\n", kCommands};
+constexpr Program kProgram{"kestal-cli", "The iCalendar import of kestal-cli.\n", kCommands};
 
 }  // namespace
 }  // namespace kestal::cli
