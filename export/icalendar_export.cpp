@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -162,18 +163,40 @@ std::optional<ClockTime> clockTime(int hour, int minute, char marker) {
     return ClockTime{h, minute};
 }
 
-// "19970709": the value of an all-day DTSTART or DTEND.
-std::string dayText(const Date& d) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", d.year, d.month, d.day);
-    return text;
+// Writes the number with at least `width` digits, zeros in front, as "%0*d" does; returns the end.
+char* putDigits(char* at, int value, int width) {
+    if (value < 0) {
+        return at + std::snprintf(at, 16, "%0*d", width, value);
+    }
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (int n = static_cast<int>(end - digits); n < width; ++n) {
+        *at++ = '0';
+    }
+    return std::copy(static_cast<const char*>(digits), end, at);
 }
 
-// "19970709T093000": a floating local time.
-std::string dateTimeText(const Date& d, const ClockTime& c) {
-    char text[80];
-    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d00", d.year, d.month, d.day, c.hour, c.minute);
-    return text;
+// "19970709"
+char* putDay(char* at, int day, int month, int year) {
+    return putDigits(putDigits(putDigits(at, year, 4), month, 2), day, 2);
+}
+
+// "NAME:19970709", the value of an all-day DTSTART or DTEND; a line too short to fold.
+void appendDayLine(std::string& out, std::string_view name, const Date& d) {
+    char text[64];
+    char* end = putDay(text, d.day, d.month, d.year);
+    out.append(name).append(":").append(text, end).append("\r\n");
+}
+
+// "NAME:19970709T093000": a floating local time; a line too short to fold.
+void appendTimeLine(std::string& out, std::string_view name, const Date& d, const ClockTime& c) {
+    char text[96];
+    char* end = putDay(text, d.day, d.month, d.year);
+    *end++ = 'T';
+    end = putDigits(putDigits(end, c.hour, 2), c.minute, 2);
+    *end++ = '0';
+    *end++ = '0';
+    out.append(name).append(":").append(text, end).append("\r\n");
 }
 
 // "20251222T104000Z": a moment in UTC.
@@ -181,10 +204,12 @@ std::string stampText(int64_t seconds) {
     const time_t t = static_cast<time_t>(seconds);
     tm utc{};
     ::gmtime_r(&t, &utc);
-    char text[80];
-    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                  utc.tm_hour, utc.tm_min, utc.tm_sec);
-    return text;
+    char text[96];
+    char* end = putDay(text, utc.tm_mday, utc.tm_mon + 1, utc.tm_year + 1900);
+    *end++ = 'T';
+    end = putDigits(putDigits(putDigits(end, utc.tm_hour, 2), utc.tm_min, 2), utc.tm_sec, 2);
+    *end++ = 'Z';
+    return std::string(text, end);
 }
 
 std::string_view typeName(const EventRecord& e, std::string& custom) {
@@ -233,9 +258,17 @@ std::string uidFor(const EventRecord& e, std::map<uint64_t, int>& seen) {
     for (const uint8_t b : bytes) {
         hash = (hash ^ b) * 1099511628211ull;
     }
-    char text[48];
-    std::snprintf(text, sizeof text, "%016llx-%d@kestal", static_cast<unsigned long long>(hash), seen[hash]++);
-    return text;
+    const uint64_t hashOfBytes = hash;
+    // "%016llx-%d@kestal"
+    std::string uid(16, '0');
+    for (int digit = 15; digit >= 0; --digit, hash >>= 4) {
+        uid[static_cast<size_t>(digit)] = "0123456789abcdef"[hash & 0xF];
+    }
+    uid.push_back('-');
+    char count[16];
+    uid.append(count, putDigits(count, seen[hashOfBytes]++, 1));
+    uid.append("@kestal");
+    return uid;
 }
 
 void appendEvent(std::string& out, const EventRecord& e, const Plan& plan, const std::string& stamp,
@@ -246,18 +279,18 @@ void appendEvent(std::string& out, const EventRecord& e, const Plan& plan, const
     const int days = e.duration < 1 ? 1 : e.duration;
     const std::optional<ClockTime> start = clockTime(e.startHour, e.startMinute, e.startMarker);
     if (!start) {
-        appendContentLine(out, "DTSTART;VALUE=DATE", dayText(plan.first));
-        appendContentLine(out, "DTEND;VALUE=DATE", dayText(addDays(plan.first, days)));
+        appendDayLine(out, "DTSTART;VALUE=DATE", plan.first);
+        appendDayLine(out, "DTEND;VALUE=DATE", addDays(plan.first, days));
     } else {
-        appendContentLine(out, "DTSTART", dateTimeText(plan.first, *start));
+        appendTimeLine(out, "DTSTART", plan.first, *start);
         const std::optional<ClockTime> end = clockTime(e.endHour, e.endMinute, e.endMarker);
         if (end) {
             // It ends after midnight when the end is not after the start on the last day.
             const bool pastMidnight =
                 days == 1 && (end->hour < start->hour || (end->hour == start->hour && end->minute <= start->minute));
-            appendContentLine(out, "DTEND", dateTimeText(addDays(plan.first, pastMidnight ? days : days - 1), *end));
+            appendTimeLine(out, "DTEND", addDays(plan.first, pastMidnight ? days : days - 1), *end);
         } else if (days > 1) {
-            appendContentLine(out, "DTEND", dateTimeText(addDays(plan.first, days), {0, 0}));
+            appendTimeLine(out, "DTEND", addDays(plan.first, days), {0, 0});
         }
     }
     if (!plan.rule.empty()) {
@@ -266,14 +299,19 @@ void appendEvent(std::string& out, const EventRecord& e, const Plan& plan, const
     const std::string description = toUtf8(readField(e.description));
     std::string custom;
     const std::string_view type = typeName(e, custom);
-    const std::string summary = escapedText(description.empty() ? std::string(type) : description);
-    appendContentLine(out, "SUMMARY", summary);
+    const std::string_view summary = description.empty() ? type : std::string_view(description);
+    appendTextLine(out, "SUMMARY", summary);
     if (!type.empty()) {
-        appendContentLine(out, "CATEGORIES", escapedText(type));
+        appendTextLine(out, "CATEGORIES", type);
     }
     out.append("BEGIN:VALARM\r\nACTION:DISPLAY\r\n");
-    appendContentLine(out, "DESCRIPTION", summary);
-    appendContentLine(out, "TRIGGER", e.warningDays > 0 ? "-P" + std::to_string(e.warningDays) + "D" : "PT0S");
+    appendTextLine(out, "DESCRIPTION", summary);
+    if (e.warningDays > 0) {
+        char text[16];
+        out.append("TRIGGER:-P").append(text, putDigits(text, e.warningDays, 1)).append("D\r\n");
+    } else {
+        out.append("TRIGGER:PT0S\r\n");
+    }
     out.append("END:VALARM\r\nEND:VEVENT\r\n");
 }
 
@@ -282,8 +320,8 @@ void appendEvent(std::string& out, const EventRecord& e, const Plan& plan, const
 ICalendarText icalendarText(const EventTable& table, const Date& from, int64_t stampSeconds) {
     ICalendarText result;
     std::string& out = result.text;
-    // About 280 octets a VEVENT.
-    out.reserve(128 + static_cast<size_t>(std::max<int>(table.eventCount, 0)) * 320);
+    // About 330 octets a VEVENT: one allocation, and no copy as the text grows.
+    out.reserve(128 + static_cast<size_t>(std::max<int>(table.eventCount, 0)) * 400);
     out.append("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vortane//Kestal 1.05//EN\r\n");
     const std::string stamp = stampText(stampSeconds);
     std::map<uint64_t, int> seen;

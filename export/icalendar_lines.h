@@ -3,7 +3,7 @@
 // more than 75 octets, and TEXT values escaped.
 //
 //   std::string out;
-//   appendContentLine(out, "SUMMARY", escapedText("Lunch, then; a walk"));
+//   appendTextLine(out, "SUMMARY", "Lunch, then; a walk");
 //   // out == "SUMMARY:Lunch\\, then\\; a walk\r\n"
 //
 // A long line is broken after the last ';', ':' or blank among its first 74 octets, else
@@ -18,6 +18,9 @@ namespace kestal {
 
 // "NAME:VALUE" (nameAndParameters may carry ";PARAM=..."), folded, with its CR LF, appended to out.
 void appendContentLine(std::string& out, std::string_view nameAndParameters, std::string_view value);
+
+// The same with a TEXT value, escaped as escapedText() does.
+void appendTextLine(std::string& out, std::string_view nameAndParameters, std::string_view utf8);
 
 // A TEXT value as the file holds it: backslash, semicolon and comma escaped with a backslash, a
 // line feed as "\n"; a tab stays; the other control characters, which a TEXT value cannot hold,
