@@ -12,7 +12,8 @@
 # Usage: bench/compare_starts.sh [BUILD_DIR] [ROUNDS] [OLD_BUILD_DIR]
 #   (defaults: build 300; an OLD_BUILD_DIR's kestal-cli and kestal run beside the new ones)
 # The work folder is on /dev/shm when there is one, so that the files written (the exports)
-# cost no disk flush, as calcurse's export to standard output costs none.
+# cost no disk flush, as calcurse's export to standard output costs none; BENCH_FOLDER=/tmp (or
+# another folder on a disk) shows what the saves of a start cost on a disk.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +27,7 @@ done
 
 base=/tmp
 [ -d /dev/shm ] && base=/dev/shm
+base=${BENCH_FOLDER:-$base}
 work=$(mktemp -d -p "$base")
 trap 'rm -rf "$work"' EXIT
 install() {
