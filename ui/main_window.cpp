@@ -75,6 +75,10 @@ uint32_t MainWindow::procedure(WindowObject& self, const Message& message) {
         case WM_GUIWINDOWLOADED:
             fill();
             return 0;
+        case WM_GUIPAINTED:
+            // Kept in the profile only once the window is on the screen: the start never waits for it.
+            noteRecentDatabase();
+            return 0;
         case WM_SIZE:
             layOut();
             return 0;
@@ -120,7 +124,6 @@ void MainWindow::fill() {
     placeFrame();
     layOut();
     showToolTips();
-    noteRecentDatabase();
     showRecentDatabases();
 }
 
