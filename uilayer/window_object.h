@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "resources/resources.h"
 
@@ -176,6 +177,8 @@ void setToolTip(const WindowObject& handle, std::string_view text);
 // List box and combination box operations.
 int insertItem(const WindowObject& list, int index, std::string_view text);  // -1 appends
 void deleteAllItems(const WindowObject& list);
+// The list's items replaced by these, in one pass: the list lays itself out once, not once a line.
+void setAllItems(const WindowObject& list, const std::vector<std::string>& texts);
 void selectItem(const WindowObject& list, int index, bool select = true);
 int nextSelected(const WindowObject& list, int after);  // after -1: from the start; -1: none
 void setItemText(const WindowObject& list, int index, std::string_view text);
