@@ -103,7 +103,10 @@ TEST_F(CurrentEventsWindow, F1ShowsTheDialogsHelpPanel) {
     ASSERT_TRUE(createHelpInstance(KESTAL_HELP_LIBRARY));
     int panel = 0;
     test::whenModal<QDialog>([&panel](QDialog* d) {
-        QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_F1);
+        // F1 goes to the control that has the focus, which the dialog takes once it is active.
+        EXPECT_TRUE(
+            QTest::qWaitFor([d] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == d; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         panel = shownHelpPanel();
         byId<QAbstractButton>(d, kOkButton)->click();
     });
