@@ -2,11 +2,16 @@
 # `kestal FILE` (500 events) against a bare Qt window (a QMainWindow with a menu bar and a
 # label, bench/bare_window.cpp), each from its start to its first paint after its window is
 # mapped (bench/first_paint.c, the X DAMAGE extension), under an Xvfb screen of its own with
-# openbox. One run of each program a round, medians and ratios to the bare window. The event
-# file lies in a folder on the disk, as a user's does.
+# openbox, with a session bus of its own. One run of each program a round, medians and ratios to
+# the bare window. The event file lies in a folder on the disk, as a user's does.
 #
 # Usage: bench/compare_windows.sh [BUILD_DIR] [ROUNDS] [OLD_BUILD_DIR]   (defaults: build 15)
 set -euo pipefail
+# A desktop session has a session bus, which every Qt program asks for at its start: without
+# one, libdbus tries to start one first (dbus-launch --autolaunch) and both programs pay for it.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+    exec dbus-run-session -- "$0" "$@"
+fi
 cd "$(dirname "$0")/.."
 build=${1:-build}
 rounds=${2:-15}
