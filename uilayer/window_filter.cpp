@@ -294,11 +294,12 @@ protected:
     }
 
 private:
-    // The first paint of a window's widgets: WM_GUIPAINTED once the whole window has painted,
+    // The first paint of a frame window's widgets: WM_GUIPAINTED once the whole window has painted,
     // which is when the events already queued (the rest of the paint) have been handled.
     static void onFirstPaint(QWidget* widget) {
         TopLevel* top = topLevelOfWidget(widget);
-        if (!top || top->painted || !top->object || !top->frame || !top->frame->isVisible()) {
+        if (!top || top->painted || !top->object || top->object->kind() == "Dialog" || !top->frame ||
+            !top->frame->isVisible()) {
             return;
         }
         top->painted = true;

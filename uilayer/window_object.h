@@ -59,8 +59,9 @@ constexpr uint32_t WM_GUIPARENTRESIZED = 0x1006;
 constexpr uint32_t WM_GUITHREADENDED = 0x1007;
 constexpr uint32_t WM_GUIQUERYQUIT = 0x1008;
 constexpr uint32_t WM_GUIHELPLIBRARY = 0x1009;
-// Our own: the window has been painted on the screen for the first time. Work that the user
-// need not wait for (writing the profile) waits for it, so that it never delays the window.
+// Our own, to a frame window (not a dialog): it has been painted on the screen for the first
+// time. Work that the user need not wait for (writing the profile) waits for it, so that it
+// never delays the window.
 constexpr uint32_t WM_GUIPAINTED = 0x100a;
 
 // Notification codes in the high half of WM_CONTROL's mp1.
