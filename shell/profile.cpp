@@ -295,14 +295,30 @@ std::string Profile::defaultPath() {
     return configHome() + "/kestal/kestal.ini";
 }
 
+const std::optional<ProfileEntries>& Profile::heldEntries() const {
+    if (!m_held) {
+        std::string text;
+        m_held.emplace(readProfileFile(m_path, text) == FileState::kRead
+                           ? std::optional<ProfileEntries>(parseProfileText(text))
+                           : std::nullopt);
+    }
+    return *m_held;
+}
+
 std::optional<std::string> Profile::queryString(std::string_view section, std::string_view key) const {
-    std::string text;
-    if (readProfileFile(m_path, text) != FileState::kRead) {
+    std::optional<ProfileEntries> read;
+    if (m_scopes == 0) {
+        std::string text;
+        if (readProfileFile(m_path, text) == FileState::kRead) {
+            read = parseProfileText(text);
+        }
+    }
+    const std::optional<ProfileEntries>& entries = m_scopes > 0 ? heldEntries() : read;
+    if (!entries) {
         return std::nullopt;
     }
-    const ProfileEntries entries = parseProfileText(text);
-    const auto found = entries.find(std::pair<std::string, std::string>(section, key));
-    if (found == entries.end()) {
+    const auto found = entries->find(std::pair<std::string, std::string>(section, key));
+    if (found == entries->end()) {
         return std::nullopt;
     }
     return found->second;
@@ -380,6 +396,7 @@ WriteResult Profile::writeStrings(std::string_view section, std::span<const Prof
         return {false, "The profile cannot be read"};
     }
     const std::string updated = withValues(text);
+    m_held.reset();  // a reading scope reads the file as written
     const WriteResult written = writeFileAtomically(
         m_path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(updated.data()), updated.size()));
     return written ? first : written;

@@ -32,6 +32,9 @@ constexpr size_t kMaxProfileSize = 1024 * 1024;
 // ~/.config.
 std::string configHome();
 
+// The profile's text as the store sees it, for the store itself and its fuzz target.
+using ProfileEntries = std::map<std::pair<std::string, std::string>, std::string, std::less<>>;
+
 class Profile {
 public:
     explicit Profile(std::string path);
@@ -43,6 +46,24 @@ public:
 
     // The stored text of a key, or std::nullopt when the key (or the file) is missing.
     std::optional<std::string> queryString(std::string_view section, std::string_view key) const;
+
+    // While one lives, the profile's queries read the file once, at the first of them, so that
+    // settings read together come from one moment of the file and cost one read. A write
+    // through this object reads the file again afterwards.
+    class ReadingScope {
+    public:
+        explicit ReadingScope(const Profile& profile) : m_profile(profile) { ++m_profile.m_scopes; }
+        ~ReadingScope() {
+            if (--m_profile.m_scopes == 0) {
+                m_profile.m_held.reset();
+            }
+        }
+        ReadingScope(const ReadingScope&) = delete;
+        ReadingScope& operator=(const ReadingScope&) = delete;
+
+    private:
+        const Profile& m_profile;
+    };
 
     // Why the profile exists but cannot be read ("/home/a/.config/kestal/kestal.ini: it is not a
     // regular file"); std::nullopt when it can be read or does not exist.
@@ -68,11 +89,14 @@ public:
     WriteResult writeStrings(std::string_view section, std::span<const ProfileValue> values);
 
 private:
-    std::string m_path;
-};
+    // The entries the current reading scope holds; std::nullopt inside one when the file
+    // cannot be read.
+    const std::optional<ProfileEntries>& heldEntries() const;
 
-// The profile's text as the store sees it, for the store itself and its fuzz target.
-using ProfileEntries = std::map<std::pair<std::string, std::string>, std::string, std::less<>>;
+    std::string m_path;
+    mutable int m_scopes = 0;
+    mutable std::optional<std::optional<ProfileEntries>> m_held;
+};
 
 // Every (section, key) of the text with its value; of a key given twice the last counts.
 ProfileEntries parseProfileText(std::string_view text);

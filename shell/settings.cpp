@@ -78,6 +78,7 @@ std::optional<std::string> profileDataLocation(const Profile& profile) {
 
 SettingsResult readSettings(AppState& state, const Profile& profile, const NationalSettings& locale,
                             Reporter& reporter) {
+    const Profile::ReadingScope reading(profile);
     if (const auto problem = profile.readProblem()) {
         reporter.error(kProfileUnreadableText, *problem);
     }
@@ -145,6 +146,7 @@ WriteResult writeDataLocation(Profile& profile, std::string_view path) {
 }
 
 StoredWindowPosition readWindowPosition(const Profile& profile) {
+    const Profile::ReadingScope reading(profile);
     return {readWindowValue(profile, kMainWindowXPosKey), readWindowValue(profile, kMainWindowYPosKey),
             readWindowValue(profile, kMainWindowHeightKey), readWindowValue(profile, kMainWindowWidthKey),
             profile.queryInt(kProfileApplication, kMainWindowMaximizedKey, 0) == 1};
@@ -180,6 +182,7 @@ std::string recentKey(int index) {
 }  // namespace
 
 std::vector<std::string> readRecentDatabases(const Profile& profile) {
+    const Profile::ReadingScope reading(profile);
     std::vector<std::string> paths;
     for (int i = 0; i < kRecentDatabaseCount; ++i) {
         if (std::optional<std::string> path = profile.queryString(kProfileApplication, recentKey(i));

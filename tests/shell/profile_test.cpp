@@ -209,6 +209,26 @@ TEST(Profile, WritesSeveralKeysAtOnceAndNothingWhenTheValuesAreThere) {
     }
 }
 
+TEST(Profile, AReadingScopeReadsTheFileOnceAndItsOwnWritesAgain) {
+    const TempDir dir;
+    Profile profile(dir.file("kestal.ini"));
+    writeText(profile.path(), "[Kestal]\nA=1\n");
+    {
+        const Profile::ReadingScope reading(profile);
+        EXPECT_EQ(profile.queryString("Kestal", "A"), "1");
+        writeText(profile.path(), "[Kestal]\nA=2\n");  // another writer, while the settings are read
+        EXPECT_EQ(profile.queryString("Kestal", "A"), "1");
+        ASSERT_TRUE(profile.writeString("Kestal", "B", "3"));
+        EXPECT_EQ(profile.queryString("Kestal", "A"), "2");
+        EXPECT_EQ(profile.queryString("Kestal", "B"), "3");
+    }
+    writeText(profile.path(), "[Kestal]\nA=5\n");
+    EXPECT_EQ(profile.queryString("Kestal", "A"), "5");
+    std::filesystem::remove(profile.path());
+    const Profile::ReadingScope reading(profile);
+    EXPECT_EQ(profile.queryString("Kestal", "A"), std::nullopt);
+}
+
 TEST(Profile, FailedWritesLeaveTheFileAsItWas) {
     const TempDir dir;
     const std::string original = "[Kestal]\nA=1\n";
