@@ -58,6 +58,7 @@ bool argumentNamesFile(std::string_view argument) {
 }
 
 NationalSettings readNationalSettings(const Profile& profile, const NationalSettings& locale) {
+    const Profile::ReadingScope reading(profile);
     NationalSettings national = locale;
     if (const auto separator = profile.queryString(kNationalApplication, kDateSeparatorKey)) {
         // Only the first character counts; an empty one means the default.
