@@ -59,7 +59,7 @@ int runBoot(Context& context, Arguments& args) {
     services.removeExpiredEvents = [&context, &savedEvents](AppState& state, const Date& today, Reporter&) {
         savedEvents.emplace(state.settings.saveRemovedData, savedEventsPath(state.settings), state.dateFormat,
                             context.err);
-        removeExpiredEvents(today, state.database.events, state.undelete, state.listChanged, *savedEvents);
+        return removeExpiredEvents(today, state.database.events, state.undelete, state.listChanged, *savedEvents);
     };
     auto state = std::make_unique<AppState>();
     ProcessStarter starter;
@@ -75,7 +75,7 @@ int runBoot(Context& context, Arguments& args) {
     if (result.databaseNamed && !result.loaded) {
         return kExitLoadFailed;
     }
-    if (result.lastBootFailed || (result.checkRan && !result.saved)) {
+    if (result.lastBootFailed || result.saveFailed) {
         return kExitSaveFailed;
     }
     return savedEvents && savedEvents->failures() > 0 ? kExitSavedEventsFailed : kExitOk;

@@ -1,5 +1,5 @@
 // The kestal-cli commands. Each takes its own arguments (the command name removed) and
-// returns the exit status. The iCalendar commands are apart, in icalendar_commands.h.
+// returns the exit status. The iCalendar import is apart, in icalendar_commands.h.
 #pragma once
 
 #include "cli/cli_context.h"

@@ -1,8 +1,9 @@
-// The iCalendar commands of kestal-cli. They need libical and the ICU libraries it brings, which
-// would make kestal-cli itself several times larger and slower to start, so they run in a helper
-// program of their own (icalendar_main.cpp, installed as libexec/kestal/kestal-icalendar) to
-// which kestal-cli hands the whole command line. The words of their usage live here, for both
-// programs' tables; only the helper links the functions.
+// The iCalendar import of kestal-cli. It needs libical and the ICU libraries it brings, which
+// would make kestal-cli itself several times larger and slower to start, so it runs in a helper
+// program of its own (icalendar_main.cpp, installed as libexec/kestal/kestal-icalendar) to
+// which kestal-cli hands the whole command line. The words of its usage live here, for both
+// programs' tables; only the helper links the function. (The export writes its text without
+// libical, so kestal-cli makes it itself.)
 #pragma once
 
 #include <string_view>
@@ -15,10 +16,6 @@ namespace kestal::cli {
 // The helper program's file name, beside kestal-cli in the build tree.
 constexpr std::string_view kIcalendarProgram = kICalendarHelperName;
 
-constexpr std::string_view kExportIcsSynopsis = "export ics [FILE] OUT";
-constexpr std::string_view kExportIcsSummary =
-    "Writes the events as an iCalendar file, repeating events from today on.";
-
 constexpr std::string_view kImportIcsSynopsis =
     "import ics FILE.ics [DB.CAL] [--dry-run] [--first-occurrence] [--date YYYY-MM-DD]";
 constexpr std::string_view kImportIcsSummary =
@@ -27,9 +24,6 @@ constexpr std::string_view kImportIcsSummary =
 constexpr std::string_view kReadIcsSynopsis = "read ics FILE.ics [--date YYYY-MM-DD]";
 constexpr std::string_view kReadIcsSummary =
     "For the main window: what an import would read from the iCalendar file, in the window's form.";
-
-// export ics [FILE] OUT: the arguments after "export".
-int runExportIcs(Context& context, Arguments& args);
 
 // import ics FILE.ics [DB.CAL]: the arguments after "import". The events of the iCalendar file
 // appended to the event file (made when it does not exist): 0 when all came over, 1 when some

@@ -1,5 +1,6 @@
-// kestal-icalendar: the program that runs kestal-cli's iCalendar commands and its sync. kestal-cli hands it
-// its whole command line (the global options included), so it answers as kestal-cli would.
+// kestal-icalendar: the program that runs kestal-cli's iCalendar import, the main window's read
+// and the sync. kestal-cli hands it its whole command line (the global options included), so it
+// answers as kestal-cli would.
 #include <array>
 
 #include "cli/icalendar_commands.h"
@@ -10,13 +11,12 @@ namespace kestal::cli {
 namespace {
 
 constexpr std::array kCommands{
-    Command{"export", kExportIcsSynopsis, kExportIcsSummary, runExportIcs},
     Command{"import", kImportIcsSynopsis, kImportIcsSummary, runImportIcs},
     Command{"read", kReadIcsSynopsis, kReadIcsSummary, runReadIcs},
     Command{"sync", kSyncSynopsis, kSyncSummary, runSync},
 };
 
-constexpr Program kProgram{"kestal-cli", "The iCalendar commands of kestal-cli.\n", kCommands};
+constexpr Program kProgram{"kestal-cli", "The iCalendar import and the sync of kestal-cli.\n", kCommands};
 
 }  // namespace
 }  // namespace kestal::cli

@@ -1,5 +1,6 @@
 // The commands that work on the event list and its figures: export, expire, sort, find, stats
 // and datecalc.
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/statistics.h"
 #include "export/comma_export.h"
 #include "export/duvo_export.h"
+#include "export/icalendar_export.h"
 #include "reminders/expiry.h"
 #include "reminders/saved_events.h"
 #include "shell/app_state.h"
@@ -50,9 +52,9 @@ private:
 int runExport(Context& context, Arguments& args) {
     const auto format = args.positional();
     if (!format) {
-        return usageError(context, args, "the format (csv or duvo) is missing");
+        return usageError(context, args, "the format (csv, duvo or ics) is missing");
     }
-    if (*format != "csv" && *format != "duvo") {
+    if (*format != "csv" && *format != "duvo" && *format != "ics") {
         return usageError(context, "unknown format '" + *format + "'");
     }
     auto database = std::make_unique<EventDatabase>();
@@ -62,6 +64,17 @@ int runExport(Context& context, Arguments& args) {
         return endStatus;
     }
     const std::string& out = source->out;
+    if (*format == "ics") {
+        const ICalendarResult ics =
+            exportICalendar(out, database->events, context.clock.today(), static_cast<int64_t>(std::time(nullptr)));
+        if (!writtenForCommand(context, out, ics.write)) {
+            return kExitSaveFailed;
+        }
+        if (ics.leftOut > 0) {
+            context.err << ics.leftOut << " event(s) left out: they never occur\n";
+        }
+        return loadStatus(source->loadResult);
+    }
     const bool ok = *format == "csv"
                         ? writtenForCommand(context, out, exportCommaFile(out, database->events, context.format))
                         : writtenForCommand(context, out, exportDuvoFile(out, *database));

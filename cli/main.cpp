@@ -1,13 +1,12 @@
 // kestal-cli: the event database and its reminders from a terminal. Global date options come
-// first, then the command and its arguments (program.h reads them). The iCalendar commands
-// run in the helper program of icalendar_commands.h, which this program hands its command
-// line to; the others run here.
+// first, then the command and its arguments (program.h reads them). The iCalendar import runs
+// in the helper program of icalendar_commands.h, which this program hands its command line to;
+// the others, the iCalendar export included, run here.
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <span>
 #include <string>
 
 #include "cli/commands.h"
@@ -19,16 +18,6 @@
 namespace kestal::cli {
 namespace {
 
-// "export ics ...": the format is the first argument that is not an option.
-bool isIcalendarExport(std::span<const std::string_view> args) {
-    for (const std::string_view arg : args) {
-        if (!arg.starts_with("--")) {
-            return arg == "ics";
-        }
-    }
-    return false;
-}
-
 constexpr std::array kCommands{
     Command{"list", "list [FILE]", "Lists the events, one line each: the date and the description.", runList},
     Command{"info", "info [FILE]", "Shows the database's description and owner and its counts.", runInfo},
@@ -37,8 +26,7 @@ constexpr std::array kCommands{
     Command{"sample", "sample OUT [--events N]", "Writes a demonstration database of N events (20) around today.",
             runSample},
     Command{"export", "export csv|duvo|ics [FILE] OUT",
-            "Exports the events as comma-delimited text, a DOS event file, or iCalendar.", runExport,
-            isIcalendarExport},
+            "Exports the events as comma-delimited text, a DOS event file, or iCalendar.", runExport},
     Command{"import", kImportIcsSynopsis, kImportIcsSummary},
     Command{"expire", "expire [FILE] [--date YYYY-MM-DD]",
             "Removes the once-off events that have passed, saves, and lists what it removed.", runExpire},

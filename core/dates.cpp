@@ -81,12 +81,16 @@ Date dateFromDayNumber(int32_t number) {
     while (dayNumber(Date{1, 1, static_cast<int16_t>(year + 1)}) <= number) {
         ++year;
     }
+    // The month from the days before each month of the year, February's leap day counted.
+    const int dayOfYear = number - dayNumber(Date{1, 1, static_cast<int16_t>(year)});
+    const int leapDay = isLeapYear(year) ? 1 : 0;
+    const auto monthStart = [&](int m) { return kDaysBefore[static_cast<size_t>(m)] + (m > 2 ? leapDay : 0); };
     int month = 1;
-    while (month < 12 && dayNumber(Date{1, static_cast<int16_t>(month + 1), static_cast<int16_t>(year)}) <= number) {
+    while (month < 12 && monthStart(month + 1) <= dayOfYear) {
         ++month;
     }
-    const int32_t first = dayNumber(Date{1, static_cast<int16_t>(month), static_cast<int16_t>(year)});
-    return Date{static_cast<int16_t>(number - first + 1), static_cast<int16_t>(month), static_cast<int16_t>(year)};
+    return Date{static_cast<int16_t>(dayOfYear - monthStart(month) + 1), static_cast<int16_t>(month),
+                static_cast<int16_t>(year)};
 }
 
 int dayOfWeek(const Date& date) {

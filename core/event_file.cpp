@@ -349,6 +349,9 @@ LoadDetails loadEventFileDetailed(const std::string& path, EventDatabase& databa
         got += static_cast<size_t>(n);
     }
     ::close(fd);
+    if (got >= 2) {
+        details.version = buffer[1];
+    }
     Problem problem;
     size_t consumed = 0;
     details.result = decodeInto(buffer.first(got), database, problem, consumed);

@@ -51,6 +51,7 @@ struct LoadDetails {
     std::string problem;
     int64_t trailingBytes = 0;  // bytes after the file's final marker, which were not read
     FileIdentity identity;      // the file as it was read
+    int version = 0;            // the file's version byte, when it has one (10 is the current format)
 
     // The tables hold the file as it is: saving them back loses nothing.
     bool whole() const { return result >= 0 && trailingBytes == 0; }

@@ -1,11 +1,11 @@
 // The iCalendar export; see icalendar_export.h.
 #include "export/icalendar_export.h"
 
-#include <libical/ical.h>
-
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <span>
@@ -13,6 +13,7 @@
 #include "core/codepage.h"
 #include "core/records.h"
 #include "core/text_field.h"
+#include "export/icalendar_lines.h"
 
 namespace kestal {
 namespace {
@@ -115,8 +116,8 @@ std::optional<Plan> planFor(const EventRecord& e, const Date& from) {
             // 29 February waits for a leap year: at most eight years.
             for (int year = start.year; year <= start.year + 8 && year <= kLastYear; ++year) {
                 if (isRealDate(e.day, e.month, year) && onOrAfter(date(e.day, e.month, year), start)) {
-                    return Plan{date(e.day, e.month, year), "FREQ=YEARLY;BYMONTH=" + std::to_string(e.month) +
-                                                                ";BYMONTHDAY=" + std::to_string(e.day)};
+                    return Plan{date(e.day, e.month, year), "FREQ=YEARLY;BYMONTHDAY=" + std::to_string(e.day) +
+                                                                ";BYMONTH=" + std::to_string(e.month)};
                 }
             }
             return std::nullopt;
@@ -133,7 +134,8 @@ std::optional<Plan> planFor(const EventRecord& e, const Date& from) {
             if (!isRealDate(first.day, first.month, first.year)) {
                 return std::nullopt;
             }
-            return Plan{first, "FREQ=DAILY;INTERVAL=" + std::to_string(interval)};
+            // An interval of 1 is the rule's default and goes unsaid.
+            return Plan{first, interval == 1 ? "FREQ=DAILY" : "FREQ=DAILY;INTERVAL=" + std::to_string(interval)};
         }
     }
     return std::nullopt;
@@ -161,21 +163,53 @@ std::optional<ClockTime> clockTime(int hour, int minute, char marker) {
     return ClockTime{h, minute};
 }
 
-icaltimetype dayTime(const Date& d) {
-    icaltimetype t = icaltime_null_time();
-    t.year = d.year;
-    t.month = d.month;
-    t.day = d.day;
-    t.is_date = 1;
-    return t;
+// Writes the number with at least `width` digits, zeros in front, as "%0*d" does; returns the end.
+char* putDigits(char* at, int value, int width) {
+    if (value < 0) {
+        return at + std::snprintf(at, 16, "%0*d", width, value);
+    }
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (int n = static_cast<int>(end - digits); n < width; ++n) {
+        *at++ = '0';
+    }
+    return std::copy(static_cast<const char*>(digits), end, at);
 }
 
-icaltimetype dateTime(const Date& d, const ClockTime& c) {
-    icaltimetype t = dayTime(d);
-    t.is_date = 0;
-    t.hour = c.hour;
-    t.minute = c.minute;
-    return t;
+// "19970709"
+char* putDay(char* at, int day, int month, int year) {
+    return putDigits(putDigits(putDigits(at, year, 4), month, 2), day, 2);
+}
+
+// "NAME:19970709", the value of an all-day DTSTART or DTEND; a line too short to fold.
+void appendDayLine(std::string& out, std::string_view name, const Date& d) {
+    char text[64];
+    char* end = putDay(text, d.day, d.month, d.year);
+    out.append(name).append(":").append(text, end).append("\r\n");
+}
+
+// "NAME:19970709T093000": a floating local time; a line too short to fold.
+void appendTimeLine(std::string& out, std::string_view name, const Date& d, const ClockTime& c) {
+    char text[96];
+    char* end = putDay(text, d.day, d.month, d.year);
+    *end++ = 'T';
+    end = putDigits(putDigits(end, c.hour, 2), c.minute, 2);
+    *end++ = '0';
+    *end++ = '0';
+    out.append(name).append(":").append(text, end).append("\r\n");
+}
+
+// "20251222T104000Z": a moment in UTC.
+std::string stampText(int64_t seconds) {
+    const time_t t = static_cast<time_t>(seconds);
+    tm utc{};
+    ::gmtime_r(&t, &utc);
+    char text[96];
+    char* end = putDay(text, utc.tm_mday, utc.tm_mon + 1, utc.tm_year + 1900);
+    *end++ = 'T';
+    end = putDigits(putDigits(putDigits(end, utc.tm_hour, 2), utc.tm_min, 2), utc.tm_sec, 2);
+    *end++ = 'Z';
+    return std::string(text, end);
 }
 
 std::string_view typeName(const EventRecord& e, std::string& custom) {
@@ -224,67 +258,72 @@ std::string uidFor(const EventRecord& e, std::map<uint64_t, int>& seen) {
     for (const uint8_t b : bytes) {
         hash = (hash ^ b) * 1099511628211ull;
     }
-    char text[48];
-    std::snprintf(text, sizeof text, "%016llx-%d@kestal", static_cast<unsigned long long>(hash), seen[hash]++);
-    return text;
+    const uint64_t hashOfBytes = hash;
+    // "%016llx-%d@kestal"
+    std::string uid(16, '0');
+    for (int digit = 15; digit >= 0; --digit, hash >>= 4) {
+        uid[static_cast<size_t>(digit)] = "0123456789abcdef"[hash & 0xF];
+    }
+    uid.push_back('-');
+    char count[16];
+    uid.append(count, putDigits(count, seen[hashOfBytes]++, 1));
+    uid.append("@kestal");
+    return uid;
 }
 
-icalcomponent* eventComponent(const EventRecord& e, const Plan& plan, const icaltimetype& stamp,
-                              const std::string& uid) {
-    icalcomponent* vevent = icalcomponent_new_vevent();
-    icalcomponent_add_property(vevent, icalproperty_new_uid(uid.c_str()));
-    icalcomponent_add_property(vevent, icalproperty_new_dtstamp(stamp));
+void appendEvent(std::string& out, const EventRecord& e, const Plan& plan, const std::string& stamp,
+                 const std::string& uid) {
+    out.append("BEGIN:VEVENT\r\n");
+    appendContentLine(out, "UID", uid);
+    appendContentLine(out, "DTSTAMP", stamp);
     const int days = e.duration < 1 ? 1 : e.duration;
     const std::optional<ClockTime> start = clockTime(e.startHour, e.startMinute, e.startMarker);
     if (!start) {
-        icalcomponent_add_property(vevent, icalproperty_new_dtstart(dayTime(plan.first)));
-        icalcomponent_add_property(vevent, icalproperty_new_dtend(dayTime(addDays(plan.first, days))));
+        appendDayLine(out, "DTSTART;VALUE=DATE", plan.first);
+        appendDayLine(out, "DTEND;VALUE=DATE", addDays(plan.first, days));
     } else {
-        const icaltimetype begin = dateTime(plan.first, *start);
-        icalcomponent_add_property(vevent, icalproperty_new_dtstart(begin));
+        appendTimeLine(out, "DTSTART", plan.first, *start);
         const std::optional<ClockTime> end = clockTime(e.endHour, e.endMinute, e.endMarker);
         if (end) {
-            icaltimetype finish = dateTime(addDays(plan.first, days - 1), *end);
-            if (icaltime_compare(finish, begin) <= 0) {
-                finish = dateTime(addDays(plan.first, days), *end);  // it ends after midnight
-            }
-            icalcomponent_add_property(vevent, icalproperty_new_dtend(finish));
+            // It ends after midnight when the end is not after the start on the last day.
+            const bool pastMidnight =
+                days == 1 && (end->hour < start->hour || (end->hour == start->hour && end->minute <= start->minute));
+            appendTimeLine(out, "DTEND", addDays(plan.first, pastMidnight ? days : days - 1), *end);
         } else if (days > 1) {
-            icalcomponent_add_property(vevent, icalproperty_new_dtend(dateTime(addDays(plan.first, days), {0, 0})));
+            appendTimeLine(out, "DTEND", addDays(plan.first, days), {0, 0});
         }
     }
     if (!plan.rule.empty()) {
-        icalcomponent_add_property(vevent, icalproperty_new_rrule(icalrecurrencetype_from_string(plan.rule.c_str())));
+        appendContentLine(out, "RRULE", plan.rule);
     }
     const std::string description = toUtf8(readField(e.description));
     std::string custom;
     const std::string_view type = typeName(e, custom);
-    const std::string summary = description.empty() ? std::string(type) : description;
-    icalcomponent_add_property(vevent, icalproperty_new_summary(summary.c_str()));
+    const std::string_view summary = description.empty() ? type : std::string_view(description);
+    appendTextLine(out, "SUMMARY", summary);
     if (!type.empty()) {
-        icalcomponent_add_property(vevent, icalproperty_new_categories(std::string(type).c_str()));
+        appendTextLine(out, "CATEGORIES", type);
     }
-    icalcomponent* alarm = icalcomponent_new_valarm();
-    icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-    icalcomponent_add_property(alarm, icalproperty_new_description(summary.c_str()));
-    icaltriggertype trigger = icaltriggertype_from_int(0);
-    trigger.duration = icaldurationtype_null_duration();
-    trigger.duration.is_neg = 1;
-    trigger.duration.days = e.warningDays > 0 ? static_cast<unsigned int>(e.warningDays) : 0;
-    icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-    icalcomponent_add_component(vevent, alarm);
-    return vevent;
+    out.append("BEGIN:VALARM\r\nACTION:DISPLAY\r\n");
+    appendTextLine(out, "DESCRIPTION", summary);
+    if (e.warningDays > 0) {
+        char text[16];
+        out.append("TRIGGER:-P").append(text, putDigits(text, e.warningDays, 1)).append("D\r\n");
+    } else {
+        out.append("TRIGGER:PT0S\r\n");
+    }
+    out.append("END:VALARM\r\nEND:VEVENT\r\n");
 }
 
 }  // namespace
 
 ICalendarText icalendarText(const EventTable& table, const Date& from, int64_t stampSeconds) {
     ICalendarText result;
-    icalcomponent* calendar = icalcomponent_new_vcalendar();
-    icalcomponent_add_property(calendar, icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar, icalproperty_new_prodid("-//Vortane//Kestal 1.05//EN"));
-    const icaltimetype stamp =
-        icaltime_from_timet_with_zone(static_cast<time_t>(stampSeconds), 0, icaltimezone_get_utc_timezone());
+    std::string& out = result.text;
+    // About 330 octets a VEVENT: one allocation, and no copy as the text grows.
+    out.reserve(128 + static_cast<size_t>(std::max<int>(table.eventCount, 0)) * 400);
+    out.append("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Vortane//Kestal 1.05//EN\r\n");
+    const std::string stamp = stampText(stampSeconds);
     std::map<uint64_t, int> seen;
     for (int i = 0; i < table.eventCount; ++i) {
         const EventRecord& e = table.slots[static_cast<size_t>(i)];
@@ -293,13 +332,10 @@ ICalendarText icalendarText(const EventTable& table, const Date& from, int64_t s
             ++result.leftOut;
             continue;
         }
-        icalcomponent_add_component(calendar, eventComponent(e, *plan, stamp, uidFor(e, seen)));
+        appendEvent(out, e, *plan, stamp, uidFor(e, seen));
         ++result.exported;
     }
-    char* text = icalcomponent_as_ical_string_r(calendar);
-    result.text = text;
-    icalmemory_free_buffer(text);
-    icalcomponent_free(calendar);
+    out.append("END:VCALENDAR\r\n");
     return result;
 }
 

@@ -20,6 +20,10 @@
 // becomes CATEGORIES (a custom type by its name, a comma in it as a blank). Times are
 // floating local times, as the program has no time zones.
 //
+// The calendar is written as text, line by line (icalendar_lines.h), with no iCalendar library:
+// dates of every year up to 9999 are written as they are, and a text's control characters other
+// than tab and line feed, which an iCalendar text cannot hold, are left out.
+//
 // Events that never occur in the program either (an impossible date or weekday, week 0 or 6,
 // an interval of 0, a year outside 1 to 9999) are left out. A negative interval counts by
 // its size, as it does in the program.

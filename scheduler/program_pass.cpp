@@ -2,6 +2,7 @@
 #include "scheduler/program_pass.h"
 
 #include <algorithm>
+#include <array>
 
 #include "scheduler/program_table.h"
 
@@ -14,11 +15,13 @@ int16_t wrapped(int value) {
 
 }  // namespace
 
-void runProgramPass(ProgramTable& table, ProgramPrompt& prompt, ProgramStarter& starter) {
+bool runProgramPass(ProgramTable& table, ProgramPrompt& prompt, ProgramStarter& starter) {
     const int count = std::clamp<int>(table.programCount, 0, kMaxPrograms);
+    std::array<int16_t, kMaxPrograms> countsBefore{};
     for (int slot = 0; slot < count; ++slot) {
         ProgramBlock& block = table.slots[static_cast<size_t>(slot)];
         ProgramRecord record = decodeProgramRecord(block);
+        countsBefore[static_cast<size_t>(slot)] = record.checkCount;
         if (!isProgramDue(record)) {
             continue;
         }
@@ -47,12 +50,15 @@ void runProgramPass(ProgramTable& table, ProgramPrompt& prompt, ProgramStarter& 
         }
         encodeProgramRecord(record, block);
     }
+    bool changed = false;
     for (int slot = 0; slot < count; ++slot) {
         ProgramBlock& block = table.slots[static_cast<size_t>(slot)];
         ProgramRecord record = decodeProgramRecord(block);
         record.checkCount = wrapped(record.checkCount + 1);
         encodeProgramRecord(record, block);
+        changed = changed || record.checkCount != countsBefore[static_cast<size_t>(slot)];
     }
+    return changed;
 }
 
 }  // namespace kestal

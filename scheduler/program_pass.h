@@ -38,7 +38,9 @@ public:
     virtual void startFailed(int slot, const ProgramRecord& record, StartVariant variant) = 0;
 };
 
-// Runs the pass over the table's programs; counts wrap at 16 bits.
-void runProgramPass(ProgramTable& table, ProgramPrompt& prompt, ProgramStarter& starter);
+// Runs the pass over the table's programs; counts wrap at 16 bits. Returns true when a program's
+// count changed (false for an empty table, or one whose due programs were all declined), that is
+// when the table is to be saved.
+bool runProgramPass(ProgramTable& table, ProgramPrompt& prompt, ProgramStarter& starter);
 
 }  // namespace kestal

@@ -1,12 +1,10 @@
 // The boot start; see boot_start.h.
 #include "shell/boot_start.h"
 
-#include "core/event_file.h"
 #include "core/file_lock.h"
 #include "reminders/missed_days.h"
 #include "reminders/occurrence_engine.h"
 #include "scheduler/program_pass.h"
-#include "shell/file_commands.h"
 #include "shell/last_boot.h"
 #include "shell/reminder_settings.h"
 
@@ -59,7 +57,8 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
         }
         return result;
     }
-    const StartupResult start = runInteractiveStartup(state, firstArgument, clock, services, reporter);
+    const StartupResult start =
+        runInteractiveStartup(state, firstArgument, clock, services, reporter, StartupSave::ByCaller);
     if (!start.databaseNamed) {
         result.noDatabase = true;
         return result;
@@ -71,11 +70,22 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
         return result;
     }
 
+    // One save for the expiry and the check together, when either changed the tables.
+    const auto saveIfChanged = [&](bool programsChanged) {
+        if (start.tablesChanged || programsChanged) {
+            result.saved = saveLoadedDatabase(state, reporter);
+            result.saveFailed = !result.saved;
+            if (result.saved) {
+                state.unsavedChanges = false;
+            }
+        }
+        return result;
+    };
     const BootDay day = readBootDay(profile, clock);
     const bool newDay = day.decision.runCheck;
     const bool snoozed = !newDay && snoozePending(profile, start.today);
     if (!newDay && !forced && !snoozed) {
-        return result;
+        return saveIfChanged(false);
     }
     if (day.decision.outcome == LastBootOutcome::FirstBoot) {
         user.showBox(describeFixedBox(FixedBox::NoBootData));
@@ -92,33 +102,24 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
         // A forced check runs whoever sees it, as it always has.
         if (!user.remindersReached() && !forced) {
             result.unreached = true;
-            return result;
+            return saveIfChanged(false);
         }
     }
     result.lastBootFailed = !storeBootDay(profile, day, reporter);
     // Shown again: a snooze now waits only if the user snoozes again.
     setSnoozePending(profile, std::nullopt);
     if (!newDay && !forced) {
-        return result;
+        return saveIfChanged(false);
     }
     // Without a whole load nothing is saved, so the programs' counts could not be kept: a program
     // started now would be started again at every boot. The reminders of what was read still show.
     if (!result.loaded || result.lastBootFailed) {
-        return result;
+        return saveIfChanged(false);
     }
     PassPrompt prompt(state, user);
-    runProgramPass(state.database.programs, prompt, starter);
+    const bool programsChanged = runProgramPass(state.database.programs, prompt, starter);
     state.currentProgram = 0;
-
-    const std::string& path = state.settings.dataLocation;
-    const WriteResult saved = saveDatabase(path, state.database, kCurrentFileVersion);
-    if (!saved) {
-        reporter.error(saveFailedText(path, saved.error));
-        return result;
-    }
-    state.unsavedChanges = false;
-    result.saved = true;
-    return result;
+    return saveIfChanged(programsChanged);
 }
 
 }  // namespace kestal

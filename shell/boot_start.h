@@ -1,7 +1,9 @@
 // The boot start: what the program does when started with /B (or `kestal-cli boot`), without
-// any window of its own. The start-up sequence (settings, load, expiry and its save), then, on
-// the first boot start of a day or when forced, the boot check: the waiting events, the
-// scheduled programs' pass, and a save of the event file. Everything it needs from the user goes
+// any window of its own. The start-up sequence (settings, load, expiry), then, on the first boot
+// start of a day or when forced, the boot check: the waiting events and the scheduled programs'
+// pass. The event file is saved once at the end, and only when the expiry removed an event, a
+// program's count changed or the file is of an older version: a boot start on a day whose check
+// has run, with nothing expired, writes nothing. Everything it needs from the user goes
 // through BootStartUser, which the windows implement with the current events dialog, the
 // "Scheduled Program" dialog and message boxes, and kestal-cli with the terminal.
 //
@@ -66,9 +68,10 @@ struct BootStartResult {
     bool noDatabase = false;      // nothing names an event file: the day is left unchecked
     bool loaded = false;          // the event file loaded
     bool checkRan = false;        // the boot check ran (a new day, or forced)
-    bool saved = false;           // the boot check saved the event file
+    bool saved = false;           // the event file was saved (something in it changed)
+    bool saveFailed = false;      // the event file was to be saved and could not be (reported)
     bool busy = false;            // another process held the event file or the boot check: nothing changed
-    bool lastBootFailed = false;  // LastBoot could not be written: no program was started, nothing saved
+    bool lastBootFailed = false;  // LastBoot could not be written: no program was started
     bool unreached = false;       // reminders were due and reached nobody: the day is left unchecked
     // The days without a check whose occurrences were listed first.
     std::vector<Date> missedDays;

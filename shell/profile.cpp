@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -294,14 +295,30 @@ std::string Profile::defaultPath() {
     return configHome() + "/kestal/kestal.ini";
 }
 
+const std::optional<ProfileEntries>& Profile::heldEntries() const {
+    if (!m_held) {
+        std::string text;
+        m_held.emplace(readProfileFile(m_path, text) == FileState::kRead
+                           ? std::optional<ProfileEntries>(parseProfileText(text))
+                           : std::nullopt);
+    }
+    return *m_held;
+}
+
 std::optional<std::string> Profile::queryString(std::string_view section, std::string_view key) const {
-    std::string text;
-    if (readProfileFile(m_path, text) != FileState::kRead) {
+    std::optional<ProfileEntries> read;
+    if (m_scopes == 0) {
+        std::string text;
+        if (readProfileFile(m_path, text) == FileState::kRead) {
+            read = parseProfileText(text);
+        }
+    }
+    const std::optional<ProfileEntries>& entries = m_scopes > 0 ? heldEntries() : read;
+    if (!entries) {
         return std::nullopt;
     }
-    const ProfileEntries entries = parseProfileText(text);
-    const auto found = entries.find(std::pair<std::string, std::string>(section, key));
-    if (found == entries.end()) {
+    const auto found = entries->find(std::pair<std::string, std::string>(section, key));
+    if (found == entries->end()) {
         return std::nullopt;
     }
     return found->second;
@@ -322,11 +339,45 @@ int Profile::queryInt(std::string_view section, std::string_view key, int defaul
 }
 
 WriteResult Profile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-    if (!storableSection(section) || !storableKey(key)) {
-        return {false, "The key cannot be stored in the profile"};
+    const ProfileValue only[] = {{key, value}};
+    return writeStrings(section, only);
+}
+
+WriteResult Profile::writeStrings(std::string_view section, std::span<const ProfileValue> values) {
+    WriteResult first{true, {}};
+    std::vector<ProfileValue> storable;
+    for (const ProfileValue& entry : values) {
+        WriteResult problem{true, {}};
+        if (!storableSection(section) || !storableKey(entry.key)) {
+            problem = {false, "The key cannot be stored in the profile"};
+        } else if (entry.value.find_first_of("\r\n") != std::string_view::npos ||
+                   entry.value.find('\0') != std::string_view::npos) {
+            problem = {false, "A profile value cannot hold a line break"};
+        } else {
+            storable.push_back(entry);
+        }
+        if (!problem && first) {
+            first = problem;
+        }
     }
-    if (value.find_first_of("\r\n") != std::string_view::npos || value.find('\0') != std::string_view::npos) {
-        return {false, "A profile value cannot hold a line break"};
+    const auto withValues = [&](std::string text) {
+        for (const ProfileValue& entry : storable) {
+            text = setProfileKey(text, section, entry.key, entry.value);
+        }
+        return text;
+    };
+    // A profile that already holds every value is left as it is, lock file and all: rewriting it
+    // would wake whatever backs up or syncs the user's configuration.
+    std::string text;
+    const auto holdsEveryValue = [&] {
+        const ProfileEntries entries = parseProfileText(text);
+        return std::all_of(storable.begin(), storable.end(), [&](const ProfileValue& entry) {
+            const auto found = entries.find(std::pair<std::string, std::string>(section, entry.key));
+            return found != entries.end() && found->second == entry.value;
+        });
+    };
+    if (storable.empty() || (readProfileFile(m_path, text) == FileState::kRead && holdsEveryValue())) {
+        return first;
     }
     const std::filesystem::path folder = std::filesystem::path(m_path).parent_path();
     if (!folder.empty()) {
@@ -341,13 +392,14 @@ WriteResult Profile::writeString(std::string_view section, std::string_view key,
     if (!lock.held()) {
         return {false, lock.error()};
     }
-    std::string text;
     if (readProfileFile(m_path, text) == FileState::kUnreadable) {
         return {false, "The profile cannot be read"};
     }
-    const std::string updated = setProfileKey(text, section, key, value);
-    return writeFileAtomically(
+    const std::string updated = withValues(text);
+    m_held.reset();  // a reading scope reads the file as written
+    const WriteResult written = writeFileAtomically(
         m_path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(updated.data()), updated.size()));
+    return written ? first : written;
 }
 
 }  // namespace kestal

@@ -1,8 +1,9 @@
 // The user profile: the INI file $XDG_CONFIG_HOME/kestal/kestal.ini (default
 // ~/.config/kestal/kestal.ini) with the sections [Kestal] and [PM_National]. Keys are kept
 // exactly as the program names them, spaces included ("Data Location=/home/a/events.CAL").
-// A write re-reads the file under a lock and changes only its own key, then replaces the file
-// atomically, so two Kestal processes writing at once lose nothing. A profile that cannot be
+// A write re-reads the file under a lock and changes only its own keys, then replaces the file
+// atomically, so two Kestal processes writing at once lose nothing; a write that would change
+// nothing leaves the file untouched. A profile that cannot be
 // read counts as empty: every key is missing. A damaged line counts as missing too; the lines
 // around it still count, and a write keeps it as it stands.
 //
@@ -12,6 +13,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +32,9 @@ constexpr size_t kMaxProfileSize = 1024 * 1024;
 // ~/.config.
 std::string configHome();
 
+// The profile's text as the store sees it, for the store itself and its fuzz target.
+using ProfileEntries = std::map<std::pair<std::string, std::string>, std::string, std::less<>>;
+
 class Profile {
 public:
     explicit Profile(std::string path);
@@ -41,6 +46,24 @@ public:
 
     // The stored text of a key, or std::nullopt when the key (or the file) is missing.
     std::optional<std::string> queryString(std::string_view section, std::string_view key) const;
+
+    // While one lives, the profile's queries read the file once, at the first of them, so that
+    // settings read together come from one moment of the file and cost one read. A write
+    // through this object reads the file again afterwards.
+    class ReadingScope {
+    public:
+        explicit ReadingScope(const Profile& profile) : m_profile(profile) { ++m_profile.m_scopes; }
+        ~ReadingScope() {
+            if (--m_profile.m_scopes == 0) {
+                m_profile.m_held.reset();
+            }
+        }
+        ReadingScope(const ReadingScope&) = delete;
+        ReadingScope& operator=(const ReadingScope&) = delete;
+
+    private:
+        const Profile& m_profile;
+    };
 
     // Why the profile exists but cannot be read ("/home/a/.config/kestal/kestal.ini: it is not a
     // regular file"); std::nullopt when it can be read or does not exist.
@@ -56,12 +79,24 @@ public:
     // cannot be read (writing it would lose its other keys), or when it cannot be replaced.
     WriteResult writeString(std::string_view section, std::string_view key, std::string_view value);
 
-private:
-    std::string m_path;
-};
+    // Stores several keys of one section in one write of the file, and writes nothing when the file
+    // already holds every value as given. A key that cannot be stored (a line break in its value)
+    // is left out and its failure returned; the others are still written.
+    struct ProfileValue {
+        std::string_view key;
+        std::string_view value;
+    };
+    WriteResult writeStrings(std::string_view section, std::span<const ProfileValue> values);
 
-// The profile's text as the store sees it, for the store itself and its fuzz target.
-using ProfileEntries = std::map<std::pair<std::string, std::string>, std::string, std::less<>>;
+private:
+    // The entries the current reading scope holds; std::nullopt inside one when the file
+    // cannot be read.
+    const std::optional<ProfileEntries>& heldEntries() const;
+
+    std::string m_path;
+    mutable int m_scopes = 0;
+    mutable std::optional<std::optional<ProfileEntries>> m_held;
+};
 
 // Every (section, key) of the text with its value; of a key given twice the last counts.
 ProfileEntries parseProfileText(std::string_view text);

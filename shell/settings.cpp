@@ -27,15 +27,13 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
     return text;
 }
 
+// The keys under [Kestal] in one write of the profile (none when it holds them all already).
 WriteResult writeAll(Profile& profile, std::initializer_list<std::pair<std::string_view, std::string>> keys) {
-    WriteResult first{true, {}};
+    std::vector<Profile::ProfileValue> values;
     for (const auto& [key, value] : keys) {
-        const WriteResult result = profile.writeString(kProfileApplication, key, value);
-        if (!result && first) {
-            first = result;
-        }
+        values.push_back({key, value});
     }
-    return first;
+    return profile.writeStrings(kProfileApplication, values);
 }
 
 std::optional<int> readWindowValue(const Profile& profile, std::string_view key) {
@@ -66,6 +64,7 @@ bool argumentNamesFile(std::string_view argument) {
 }
 
 NationalSettings readNationalSettings(const Profile& profile, const NationalSettings& locale) {
+    const Profile::ReadingScope reading(profile);
     NationalSettings national = locale;
     if (const auto separator = profile.queryString(kNationalApplication, kDateSeparatorKey)) {
         // Only the first character counts; an empty one means the default.
@@ -86,6 +85,7 @@ std::optional<std::string> profileDataLocation(const Profile& profile) {
 
 SettingsResult readSettings(AppState& state, const Profile& profile, const NationalSettings& locale,
                             Reporter& reporter) {
+    const Profile::ReadingScope reading(profile);
     if (const auto problem = profile.readProblem()) {
         reporter.error(kProfileUnreadableText, *problem);
     }
@@ -128,6 +128,7 @@ SettingsResult readSettings(AppState& state, const Profile& profile, const Natio
     const LoadDetails load = loadEventFileDetailed(location, state.database, reporter);
     result.loadResult = load.result;
     result.readWhole = load.whole();
+    result.fileVersion = load.version;
     state.fileOnDisk = load.identity;
     state.loadedFrom = load.identity;
     state.partialLoad = !load.whole();
@@ -165,19 +166,22 @@ std::optional<std::string> eventFileUnopenable(const std::string& path) {
 }
 
 StoredWindowPosition readWindowPosition(const Profile& profile) {
+    const Profile::ReadingScope reading(profile);
     return {readWindowValue(profile, kMainWindowXPosKey), readWindowValue(profile, kMainWindowYPosKey),
             readWindowValue(profile, kMainWindowHeightKey), readWindowValue(profile, kMainWindowWidthKey),
             profile.queryInt(kProfileApplication, kMainWindowMaximizedKey, 0) == 1};
 }
 
 WriteResult writeWindowPosition(const AppSettings& settings, const WindowPosition& position, Profile& profile) {
-    WriteResult result = writeExitSettings(settings, profile);
-    const WriteResult keys = writeAll(profile, {{kMainWindowXPosKey, std::to_string(position.x)},
-                                                {kMainWindowYPosKey, std::to_string(position.y)},
-                                                {kMainWindowHeightKey, std::to_string(position.height)},
-                                                {kMainWindowWidthKey, std::to_string(position.width)},
-                                                {kMainWindowMaximizedKey, position.maximized ? "1" : "0"}});
-    return result ? keys : result;
+    return writeAll(profile, {{kDosFormatModeKey, std::to_string(settings.dosFormatMode)},
+                              {kSaveRemovedDataKey, std::to_string(settings.saveRemovedData)},
+                              {kSaveFileKey, settings.saveFile},
+                              {kTextViewerKey, settings.textViewer},
+                              {kMainWindowXPosKey, std::to_string(position.x)},
+                              {kMainWindowYPosKey, std::to_string(position.y)},
+                              {kMainWindowHeightKey, std::to_string(position.height)},
+                              {kMainWindowWidthKey, std::to_string(position.width)},
+                              {kMainWindowMaximizedKey, position.maximized ? "1" : "0"}});
 }
 
 std::string savedEventsPath(const AppSettings& settings) {
@@ -198,6 +202,7 @@ std::string recentKey(int index) {
 }  // namespace
 
 std::vector<std::string> readRecentDatabases(const Profile& profile) {
+    const Profile::ReadingScope reading(profile);
     std::vector<std::string> paths;
     for (int i = 0; i < kRecentDatabaseCount; ++i) {
         if (std::optional<std::string> path = profile.queryString(kProfileApplication, recentKey(i));
@@ -212,16 +217,17 @@ WriteResult noteRecentDatabase(Profile& profile, std::string_view path) {
     std::vector<std::string> paths = readRecentDatabases(profile);
     std::erase(paths, std::string(path));
     paths.insert(paths.begin(), std::string(path));
-    paths.resize(std::min<size_t>(paths.size(), kRecentDatabaseCount));
-    std::vector<std::pair<std::string, std::string>> keys;
+    // The oldest falls off; the slots beyond the list are stored empty.
+    paths.resize(kRecentDatabaseCount);
+    std::vector<std::string> keys;
     for (int i = 0; i < kRecentDatabaseCount; ++i) {
-        keys.emplace_back(recentKey(i), i < int(paths.size()) ? paths[size_t(i)] : std::string());
+        keys.push_back(recentKey(i));
     }
-    WriteResult result = profile.writeString(kProfileApplication, keys[0].first, keys[0].second);
-    for (size_t i = 1; i < keys.size() && result; ++i) {
-        result = profile.writeString(kProfileApplication, keys[i].first, keys[i].second);
+    std::vector<Profile::ProfileValue> values;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        values.push_back({keys[i], paths[i]});
     }
-    return result;
+    return profile.writeStrings(kProfileApplication, values);
 }
 
 }  // namespace kestal

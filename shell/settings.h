@@ -87,6 +87,8 @@ struct SettingsResult {
     bool busy = false;
     // The load read the file to its end (no bytes after it were left unread).
     bool readWhole = true;
+    // The loaded file's version: a file of an older version is saved again in the current one.
+    int fileVersion = 0;
     // The tables hold the whole file and no other process has it: saving them over it loses
     // nothing.
     bool whole() const { return databaseNamed && loadResult >= 0 && readWhole && !busy; }

@@ -32,17 +32,30 @@ StartupServices makeStartupServices(const Profile& profile, const NationalSettin
     services.removeExpiredEvents = [&lostEvents](AppState& state, const Date& today, Reporter& reporter) {
         const std::string saveFile = savedEventsPath(state.settings);
         SavedEventsRun savedEvents(state.settings.saveRemovedData, saveFile, state.dateFormat, lostEvents);
-        removeExpiredEvents(today, state.database.events, state.undelete, state.listChanged, savedEvents);
+        const int removed =
+            removeExpiredEvents(today, state.database.events, state.undelete, state.listChanged, savedEvents);
         // One box for the whole pass, however many events the saved-events file could not take.
         if (savedEvents.failures() > 0) {
             reporter.error(kSaveRemovedEventError, savedEventsLostDetail(savedEvents.failures(), saveFile));
         }
+        return removed;
     };
     return services;
 }
 
+bool saveLoadedDatabase(AppState& state, Reporter& reporter) {
+    const std::string& path = state.settings.dataLocation;
+    const WriteResult saved = saveDatabase(path, state.database, kCurrentFileVersion);
+    if (!saved) {
+        reporter.error(saveFailedText(path, saved.error));
+        return false;
+    }
+    state.fileOnDisk = saved.identity;
+    return true;
+}
+
 StartupResult runInteractiveStartup(AppState& state, std::optional<std::string_view> firstArgument, const Clock& clock,
-                                    const StartupServices& services, Reporter& reporter) {
+                                    const StartupServices& services, Reporter& reporter, StartupSave save) {
     StartupResult result;
     result.today = clock.today();
     state.commandArgument = makeCommandArgument(firstArgument);
@@ -74,13 +87,12 @@ StartupResult runInteractiveStartup(AppState& state, std::optional<std::string_v
                 reporter.error(kExpirySkippedText);
             }
         } else {
-            services.removeExpiredEvents(state, result.today, reporter);
-            const std::string& path = state.settings.dataLocation;
-            const WriteResult saved = saveDatabase(path, state.database, kCurrentFileVersion);
-            if (!saved) {
-                reporter.error(saveFailedText(path, saved.error));
-            } else {
-                state.fileOnDisk = saved.identity;
+            // A file whose bytes would not change is not written again: every start would
+            // otherwise wake whatever backs up or syncs it.
+            const int removed = services.removeExpiredEvents(state, result.today, reporter);
+            result.tablesChanged = removed > 0 || reading.fileVersion != kCurrentFileVersion;
+            if (result.tablesChanged && save == StartupSave::Now) {
+                saveLoadedDatabase(state, reporter);
             }
         }
         result.lock = std::move(reading.lock);

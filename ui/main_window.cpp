@@ -77,6 +77,10 @@ uint32_t MainWindow::procedure(WindowObject& self, const Message& message) {
         case WM_GUIWINDOWLOADED:
             fill();
             return 0;
+        case WM_GUIPAINTED:
+            // Kept in the profile only once the window is on the screen: the start never waits for it.
+            noteRecentDatabase();
+            return 0;
         case WM_SIZE:
             layOut();
             return 0;
@@ -122,7 +126,6 @@ void MainWindow::fill() {
     placeFrame();
     layOut();
     showToolTips();
-    noteRecentDatabase();
     showRecentDatabases();
 }
 
@@ -189,13 +192,14 @@ void MainWindow::updateTitle() {
 }
 
 void MainWindow::refreshEventList() {
-    WindowObject list = control(m_frame, kEventList, "Listbox");
-    deleteAllItems(list);
     const EventTable& events = m_state.database.events;
     setText(control(m_frame, kTotalField, "Entry Field"), std::to_string(events.eventCount));
+    std::vector<std::string> lines;
+    lines.reserve(size_t(std::max<int>(events.eventCount, 0)));
     for (int i = 0; i < events.eventCount; ++i) {
-        insertItem(list, -1, listLine(events.slots[size_t(i)], m_state.dateFormat));
+        lines.push_back(listLine(events.slots[size_t(i)], m_state.dateFormat));
     }
+    setAllItems(control(m_frame, kEventList, "Listbox"), lines);
 }
 
 void MainWindow::showLoadedInPart(bool inPart) {

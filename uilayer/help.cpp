@@ -18,69 +18,84 @@
 namespace kestal {
 namespace {
 
+// The help window's panels, and its widgets, which are made when help is first asked for: most
+// starts never show help, and a start should not pay for a browser it does not show.
 class HelpWindow {
 public:
-    HelpWindow(std::vector<HelpPanel> panels, int table) : m_panels(std::move(panels)), m_table(table) {
-        // A title of its own, so that a window list tells it from the main window.
-        m_window.setWindowTitle(QApplication::applicationName() + " Help");
-        m_window.setWindowFlag(Qt::Window);
-        auto* layout = new QHBoxLayout(&m_window);
-        layout->addWidget(&m_contents, 1);
-        layout->addWidget(&m_text, 3);
-        for (const HelpPanel& panel : m_panels) {
-            m_contents.addItem(QString::fromStdString(panel.title));
-        }
-        QObject::connect(&m_contents, &QListWidget::currentRowChanged, [this](int row) { showRow(row); });
-        m_window.resize(640, 420);
-    }
+    HelpWindow(std::vector<HelpPanel> panels, int table) : m_panels(std::move(panels)), m_table(table) {}
 
     void show(int number) {
         for (size_t i = 0; i < m_panels.size(); ++i) {
             if (m_panels[i].number == number) {
-                m_contents.setCurrentRow(int(i));
+                Widgets& w = widgets();
+                w.contents.setCurrentRow(int(i));
                 showRow(int(i));
                 // Asked for from a modal dialog or box, the help window would be blocked by it:
                 // it could neither be read on nor closed until the dialog is. It is modal then.
                 const Qt::WindowModality modality =
                     QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal;
-                if (m_window.windowModality() != modality) {
-                    m_window.hide();  // a shown window keeps its modality
-                    m_window.setWindowModality(modality);
+                if (w.window.windowModality() != modality) {
+                    w.window.hide();  // a shown window keeps its modality
+                    w.window.setWindowModality(modality);
                 }
-                if (!m_window.isVisible()) {
-                    ui_detail::centreOn(&m_window, QApplication::activeWindow());
-                    ui_detail::fitOnScreen(&m_window);
+                if (!w.window.isVisible()) {
+                    ui_detail::centreOn(&w.window, QApplication::activeWindow());
+                    ui_detail::fitOnScreen(&w.window);
                 }
-                m_window.show();
-                m_window.raise();
-                m_window.activateWindow();
+                w.window.show();
+                w.window.raise();
+                w.window.activateWindow();
                 return;
             }
         }
     }
     void showContents() {
-        m_contents.setFocus();
+        widgets().contents.setFocus();
         show(m_panels.front().number);
     }
-    int shown() const { return m_window.isVisible() ? m_shown : 0; }
+    int shown() const { return m_widgets && m_widgets->window.isVisible() ? m_shown : 0; }
     int table() const { return m_table; }
 
 private:
+    struct Widgets {
+        QDialog window;
+        QListWidget contents;
+        QTextBrowser text;
+    };
+
+    Widgets& widgets() {
+        if (m_widgets) {
+            return *m_widgets;
+        }
+        m_widgets = std::make_unique<Widgets>();
+        Widgets& w = *m_widgets;
+        // A title of its own, so that a window list tells it from the main window.
+        w.window.setWindowTitle(QApplication::applicationName() + " Help");
+        w.window.setWindowFlag(Qt::Window);
+        auto* layout = new QHBoxLayout(&w.window);
+        layout->addWidget(&w.contents, 1);
+        layout->addWidget(&w.text, 3);
+        for (const HelpPanel& panel : m_panels) {
+            w.contents.addItem(QString::fromStdString(panel.title));
+        }
+        QObject::connect(&w.contents, &QListWidget::currentRowChanged, [this](int row) { showRow(row); });
+        w.window.resize(640, 420);
+        return w;
+    }
+
     void showRow(int row) {
         if (row < 0 || row >= int(m_panels.size())) {
             return;
         }
         const HelpPanel& panel = m_panels[size_t(row)];
         m_shown = panel.number;
-        m_text.setPlainText(QString::fromStdString(panel.title + "\n\n" + panel.text));
+        widgets().text.setPlainText(QString::fromStdString(panel.title + "\n\n" + panel.text));
     }
 
     std::vector<HelpPanel> m_panels;
     int m_table;
     int m_shown = 0;
-    QDialog m_window;
-    QListWidget m_contents;
-    QTextBrowser m_text;
+    std::unique_ptr<Widgets> m_widgets;
 };
 
 std::unique_ptr<HelpWindow>& instance() {

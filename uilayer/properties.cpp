@@ -427,6 +427,21 @@ void deleteAllItems(const WindowObject& handle) {
     }
 }
 
+void setAllItems(const WindowObject& handle, const std::vector<std::string>& texts) {
+    QStringList items;
+    items.reserve(qsizetype(texts.size()));
+    for (const std::string& text : texts) {
+        items.push_back(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+    if (QComboBox* combo = asCombo(handle)) {
+        combo->clear();
+        combo->addItems(items);
+    } else if (QListWidget* list = asList(handle)) {
+        list->clear();
+        list->addItems(items);
+    }
+}
+
 void selectItem(const WindowObject& handle, int index, bool select) {
     if (QComboBox* combo = asCombo(handle)) {
         combo->setCurrentIndex(select ? index : -1);

@@ -60,6 +60,7 @@ struct TopLevel {
     QPointer<QWidget> savedFocus;  // the focus when the window was last deactivated
     QEventLoop* loop = nullptr;
     bool dismissed = false;
+    bool painted = false;  // WM_GUIPAINTED was sent
     int result = 0;
     double fontScale = 1.0;  // below 1 when the template was laid out smaller to fit the screen
 };

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <algorithm>
 #include <vector>
 
@@ -284,12 +285,31 @@ protected:
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
                 return onKey(widget, static_cast<QKeyEvent*>(event));
+            case QEvent::Paint:
+                onFirstPaint(widget);
+                return false;
             default:
                 return false;
         }
     }
 
 private:
+    // The first paint of a frame window's widgets: WM_GUIPAINTED once the whole window has painted,
+    // which is when the events already queued (the rest of the paint) have been handled.
+    static void onFirstPaint(QWidget* widget) {
+        TopLevel* top = topLevelOfWidget(widget);
+        if (!top || top->painted || !top->object || top->object->kind() == "Dialog" || !top->frame ||
+            !top->frame->isVisible()) {
+            return;
+        }
+        top->painted = true;
+        QTimer::singleShot(0, top->frame, [frame = top->frame] {
+            if (TopLevel* shown = frame ? topLevelOfWidget(frame) : nullptr; shown && shown->object) {
+                deliver(*shown->object, {WM_GUIPAINTED, 0, 0});
+            }
+        });
+    }
+
     static bool onClose(QWidget* widget, QEvent* event) {
         TopLevel* top = topLevelOfWidget(widget);
         if (!top || top->frame != widget || !top->object) {

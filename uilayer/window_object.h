@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "resources/resources.h"
 
@@ -58,6 +59,10 @@ constexpr uint32_t WM_GUIPARENTRESIZED = 0x1006;
 constexpr uint32_t WM_GUITHREADENDED = 0x1007;
 constexpr uint32_t WM_GUIQUERYQUIT = 0x1008;
 constexpr uint32_t WM_GUIHELPLIBRARY = 0x1009;
+// Our own, to a frame window (not a dialog): it has been painted on the screen for the first
+// time. Work that the user need not wait for (writing the profile) waits for it, so that it
+// never delays the window.
+constexpr uint32_t WM_GUIPAINTED = 0x100a;
 
 // Notification codes in the high half of WM_CONTROL's mp1.
 constexpr int kButtonClicked = 1;  // check box, radio button
@@ -173,6 +178,8 @@ void setToolTip(const WindowObject& handle, std::string_view text);
 // List box and combination box operations.
 int insertItem(const WindowObject& list, int index, std::string_view text);  // -1 appends
 void deleteAllItems(const WindowObject& list);
+// The list's items replaced by these, in one pass: the list lays itself out once, not once a line.
+void setAllItems(const WindowObject& list, const std::vector<std::string>& texts);
 void selectItem(const WindowObject& list, int index, bool select = true);
 int nextSelected(const WindowObject& list, int after);  // after -1: from the start; -1: none
 void setItemText(const WindowObject& list, int index, std::string_view text);

@@ -230,7 +230,7 @@ TEST_F(CliTest, BadUsageSaysWhatWasWrongInOneLine) {
         {runSample, {}, "OUT is missing"},
         {runSample, {"out", "--events", "501"}, "--events takes a number from 0 to 500, not '501'"},
         {runSample, {"out", "--events", "ten"}, "--events takes a number from 0 to 500, not 'ten'"},
-        {runExport, {"ics", "a", "b"}, "unknown format 'ics'"},
+        {runExport, {"pdf", "a", "b"}, "unknown format 'pdf'"},
         {runFind, {}, "TEXT is missing"},
         {runDatecalc, {"2026-01-01", "2026-02-30"}, "FINISH takes a date YYYY-MM-DD, not '2026-02-30'"},
         {runAgenda, {"a", "--date", "tomorrow"}, "--date takes a date YYYY-MM-DD, not 'tomorrow'"},

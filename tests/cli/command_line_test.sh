@@ -44,7 +44,7 @@ check "--version" 0 "^kestal-cli $version\n$" "" -- "$cli" --version
 check "help COMMAND" 0 "^Usage: kestal-cli find \[FILE\] TEXT\n" "" -- "$cli" help find
 check "COMMAND --help" 0 "^Usage: kestal-cli calendar \[FILE\] " "" -- "$cli" calendar --help
 check "COMMAND -h after arguments" 0 "^Usage: kestal-cli list " "" -- "$cli" list demo.CAL -h
-check "help export ics" 0 "^Usage: kestal-cli export ics \[FILE\] OUT\n" "" -- "$cli" export ics --help
+check "help export ics" 0 "^Usage: kestal-cli export csv\|duvo\|ics \[FILE\] OUT\n" "" -- "$cli" export ics --help
 # Each command's own usage, through both ways of asking for it.
 for command in $("$cli" --help | sed -n 's/^  \([a-z]\+\)\( .*\)\?$/\1/p'); do
     check "help $command" 0 "^Usage: kestal-cli $command( |\n)" "" -- "$cli" help "$command"
@@ -87,11 +87,12 @@ check "no FILE: the Data Location" 0 "^[0-9]" "" -- "$cli" list
 check "no FILE for the iCalendar export" 0 "" "" -- "$cli" export ics named.ics
 grep -q '^BEGIN:VEVENT' named.ics || { echo "FAIL: export ics of the Data Location wrote no events"; failed=1; }
 
-# Without its helper program kestal-cli still runs, and says what is missing.
+# Without its helper program kestal-cli still runs, the iCalendar export too, and says what is
+# missing for the import.
 mkdir alone && cp "$cli" alone/
-check "helper missing" 7 "" "^kestal-cli: cannot start [^\n]*kestal-icalendar: No such file or directory\n$" -- \
-    alone/kestal-cli export ics demo.CAL x.ics
-check "helper missing for the import" 7 "" "^kestal-cli: cannot start [^\n]*kestal-icalendar: " -- \
+check "the export without the helper" 0 "" "" -- alone/kestal-cli export ics demo.CAL x.ics
+grep -q '^BEGIN:VEVENT' x.ics || { echo "FAIL: export ics without the helper wrote no events"; failed=1; }
+check "helper missing for the import" 7 "" "^kestal-cli: cannot start [^\n]*kestal-icalendar: No such file or directory\n$" -- \
     alone/kestal-cli import ics demo.ics x.CAL
 check "others without the helper" 0 "^[0-9]" "" -- alone/kestal-cli list demo.CAL
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/commands.h"
 #include "cli/icalendar_commands.h"
 #include "core/event_file.h"
 #include "core/text_field.h"
@@ -157,7 +158,7 @@ TEST_F(ImportCommand, ExportedSampleComesBackWithTheSameRemindersForTwoYears) {
     auto sample = std::make_unique<EventDatabase>();
     makeSampleDatabase(*sample, 100, kToday);
     ASSERT_TRUE(saveDatabase(m_dir.file("sample.CAL"), *sample, kCurrentFileVersion));
-    ASSERT_EQ(run(runExportIcs, {"ics", m_dir.file("sample.CAL"), m_dir.file("sample.ics")}), kExitOk);
+    ASSERT_EQ(run(runExport, {"ics", m_dir.file("sample.CAL"), m_dir.file("sample.ics")}), kExitOk);
     ASSERT_EQ(run(runImportIcs, {"ics", m_dir.file("sample.ics"), m_dir.file("back.CAL")}), kExitOk) << m_out.str();
     const auto back = load(m_dir.file("back.CAL"));
     ASSERT_EQ(back->events.eventCount, sample->events.eventCount);

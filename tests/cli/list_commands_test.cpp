@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "cli/commands.h"
-#include "cli/icalendar_commands.h"
 #include "core/event_file.h"
 #include "core/text_field.h"
 #include "shell/sample_database.h"
@@ -221,13 +220,13 @@ TEST_F(ListCommands, ExportWritesEachFormatAndLeavesTheDatabaseAlone) {
               "09-07-1997,00:00 ,00:00 ,03,1,OM,\"\",\"Staff\"\r\n");
     EXPECT_EQ(run(runExport, {"duvo", path, file("DUVO.CAL")}), kExitOk);
     EXPECT_EQ(text("DUVO.CAL").substr(0, 2), "U\x08");
-    EXPECT_EQ(run(runExportIcs, {"ics", path, file("out.ics")}), kExitOk);
+    EXPECT_EQ(run(runExport, {"ics", path, file("out.ics")}), kExitOk);
     EXPECT_NE(text("out.ics").find("DTSTART;VALUE=DATE:19970709\r\n"), std::string::npos);
     EXPECT_EQ(text("e.CAL"), before);
 
     EXPECT_EQ(run(runExport, {"pdf", path, file("out.pdf")}), kExitUsage);
-    EXPECT_EQ(run(runExportIcs, {"csv", path, file("out.ics")}), kExitUsage);
-    EXPECT_EQ(run(runExportIcs, {"ics", file("missing.CAL"), file("new.ics")}), kExitLoadFailed);
+    EXPECT_EQ(run(runExport, {}), kExitUsage);
+    EXPECT_EQ(run(runExport, {"ics", file("missing.CAL"), file("new.ics")}), kExitLoadFailed);
     EXPECT_FALSE(std::filesystem::exists(file("new.ics")));
     EXPECT_EQ(run(runExport, {"csv", file("missing.CAL"), file("new.txt")}), kExitLoadFailed);
     EXPECT_FALSE(std::filesystem::exists(file("new.txt")));

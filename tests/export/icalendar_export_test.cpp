@@ -1,12 +1,17 @@
-// The iCalendar export, read back with libical.
+// The iCalendar export: read back with libical, its text byte for byte against kept calendars,
+// and its content lines folded and escaped.
 #include <gtest/gtest.h>
 #include <libical/ical.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "export/icalendar_export.h"
+#include "export/icalendar_lines.h"
+#include "shell/sample_database.h"
+#include "tests/export/icalendar_fixtures.h"
 #include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -207,6 +212,95 @@ TEST(ICalendarExport, WritesTheFileWhole) {
     const std::vector<uint8_t> bytes = test::readBytes(dir.file("Kestal.ics"));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), icalendarText(*table, kFrom, kStamp).text);
     EXPECT_FALSE(exportICalendar(dir.file("none/Kestal.ics"), *table, kFrom, kStamp).write);
+}
+
+TEST(ICalendarExport, TextIsByteForByteTheKeptCalendar) {
+    struct Case {
+        std::string_view fixture;
+        std::function<std::unique_ptr<EventTable>()> table;
+    };
+    const Case cases[] = {
+        {"every-period.ics", test::everyPeriod},
+        {"every-text.ics", test::everyText},
+        {"sample-120.ics",
+         [] {
+             auto database = std::make_unique<EventDatabase>();
+             makeSampleDatabase(*database, 120, test::kFixtureFrom);
+             return std::make_unique<EventTable>(database->events);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::vector<uint8_t> kept =
+            test::readBytes(std::string(KESTAL_ICS_FIXTURES "/") + std::string(c.fixture));
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(icalendarText(*c.table(), test::kFixtureFrom, test::kFixtureStamp).text,
+                  std::string(kept.begin(), kept.end()));
+    }
+}
+
+TEST(ICalendarExport, DatesUpToTheYear9999AreWrittenAsTheyAre) {
+    auto table = tableOf({EventBuilder().date(1, 5, 5000).text("far"),
+                          EventBuilder().date(31, 12, 9999).starts(9, 30, 'a').text("last")});
+    const std::string text = icalendarText(*table, kFrom, kStamp).text;
+    EXPECT_NE(text.find("\r\nDTSTART;VALUE=DATE:50000501\r\nDTEND;VALUE=DATE:50000502\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nDTSTART:99991231T093000\r\n"), std::string::npos);
+}
+
+TEST(ICalendarLines, FoldsAt75OctetsAndNeverSplitsTheLineBreak) {
+    struct Case {
+        std::string_view name;
+        std::string value;
+        std::string expected;
+    };
+    const std::string a74(74, 'a');
+    const Case cases[] = {
+        {"short", "x", "SUMMARY:x\r\n"},
+        {"72 octets and the line break fit", std::string(64, 'a'), "SUMMARY:" + std::string(64, 'a') + "\r\n"},
+        {"after the last blank", std::string(60, 'a') + " bcdefghijk",
+         "SUMMARY:" + std::string(60, 'a') + " \r\n bcdefghijk\r\n"},
+        {"after the name when nothing else breaks", a74 + "b", "SUMMARY:\r\n " + a74 + "\r\n b\r\n"},
+        {"a long run in lines of 74 octets", a74 + a74 + "c", "SUMMARY:\r\n " + a74 + "\r\n " + a74 + "\r\n c\r\n"},
+        {"a last line of 73 octets keeps its CR LF", a74 + std::string(73, 'b'),
+         "SUMMARY:\r\n " + a74 + "\r\n " + std::string(73, 'b') + "\r\n"},
+        {"before a UTF-8 character, never inside it", std::string(75, 'a') + "\xc3\xbc\xc3\xbc",
+         "SUMMARY:\r\n " + a74 + "\r\n a\xc3\xbc\xc3\xbc\r\n"},
+        {"inside a run of two-octet characters",
+         [] {
+             std::string s;
+             for (int i = 0; i < 40; ++i) {
+                 s += "\xc3\xbc";
+             }
+             return s;
+         }(),
+         [] {
+             std::string first, second;
+             for (int i = 0; i < 37; ++i) {
+                 first += "\xc3\xbc";
+             }
+             for (int i = 0; i < 3; ++i) {
+                 second += "\xc3\xbc";
+             }
+             return "SUMMARY:\r\n " + first + "\r\n " + second + "\r\n";
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        appendContentLine(out, "SUMMARY", c.value);
+        EXPECT_EQ(out, c.expected);
+        for (size_t at = 0; at < out.size();) {
+            const size_t end = out.find("\r\n", at);
+            ASSERT_NE(end, std::string::npos);
+            EXPECT_LE(end - at, 75u);
+            at = end + 2;
+        }
+    }
+}
+
+TEST(ICalendarLines, EscapesWhatATextValueCannotHoldAsItIs) {
+    EXPECT_EQ(escapedText("a,b;c\\d\ne\tf"), "a\\,b\\;c\\\\d\\ne\tf");
+    EXPECT_EQ(escapedText(std::string("\x01\x08\x0c\r\x1f\x7f:\"x\"") + "\xc3\xbc"), ":\"x\"\xc3\xbc");
 }
 
 }  // namespace

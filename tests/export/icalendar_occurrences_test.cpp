@@ -8,15 +8,19 @@
 #include <stdio.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/codepage.h"
 #include "core/date_format.h"
+#include "core/text_field.h"
 #include "export/icalendar_export.h"
 #include "reminders/occurrence_engine.h"
+#include "tests/export/icalendar_fixtures.h"
 #include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -37,51 +41,6 @@ std::string iso(const Date& d) {
 // Days covered per event description.
 using Coverage = std::map<std::string, std::set<std::string>>;
 
-std::unique_ptr<EventTable> everyPeriod() {
-    std::vector<EventRecord> events{
-        EventBuilder().date(1, 3, 2027).text("once 1 March 2027"),
-        EventBuilder().date(28, 2, 2028).lasting(3).text("once over the leap day"),
-        EventBuilder().date(31, 12, 2027).lasting(3).text("once over the new year"),
-        EventBuilder().date(5, 5, 2026).text("once before the window"),
-        EventBuilder().date(30, 12, 0).period('Y').lasting(3).text("yearly over the new year"),
-        EventBuilder().date(10, 5, 1960).period('Y').text("yearly normal with a year"),
-        EventBuilder().date(10, 5, 1960).period('Y').type('B').text("birthday 1960"),
-        EventBuilder().date(11, 6, 2028).period('Y').type('B').text("birthday first in 2028"),
-        EventBuilder().date(29, 2, 1961).period('Y').type('B').text("birthday on the leap day"),
-        EventBuilder().date(25, 12, 0).period('Y').type('W').text("wedding without a year"),
-        EventBuilder().date(31, 3, 0).period('Y').type('D').text("memorial 31 March"),
-        EventBuilder().date(1, 3, 2026).every(1).text("every day"),
-        EventBuilder().date(1, 3, 2026).every(7).text("every 7 days"),
-        EventBuilder().date(1, 3, 2026).every(10).text("every 10 days"),
-        EventBuilder().date(1, 3, 2026).every(45).text("every 45 days"),
-        EventBuilder().date(15, 6, 2027).every(30).text("every 30 days from within"),
-        EventBuilder().date(1, 1, 2026).every(400).text("every 400 days"),
-        EventBuilder().date(31, 4, 2027).every(14).text("every 14 days from 31 April"),
-        EventBuilder().date(0, 5, 0).period('W').starts(7, 30, 'p').ends(9, 0, 'p').text("weekly at 7:30p"),
-        EventBuilder().date(3, 9, 2027).lasting(2).starts(9, 0, 'a').ends(5, 0, 'p').text("two days, 9a to 5p"),
-        EventBuilder().date(3, 2, 0).period('S').starts(18, 0, ' ').text("special at 18:00"),
-        EventBuilder().date(12, 2, 2027).period('M').type('H').lasting(3).text("monthly 12th for 3 days"),
-        EventBuilder().date(30, 1, 0).period('M').lasting(3).text("monthly 30th for 3 days"),
-        EventBuilder().date(31, 6, 0).period('M').lasting(2).text("monthly 31st for 2 days"),
-        EventBuilder().date(29, 2, 0).period('Y').type('H').lasting(5).text("yearly 29 February for 5 days"),
-    };
-    for (int weekday = 1; weekday <= 8; ++weekday) {
-        events.push_back(EventBuilder().date(0, weekday, 0).period('W').text("weekly " + std::to_string(weekday)));
-    }
-    for (const int day : {1, 15, 28, 29, 30, 31}) {
-        events.push_back(EventBuilder().date(day, 0, 0).period('M').text("monthly " + std::to_string(day)));
-    }
-    for (int week = 1; week <= 5; ++week) {
-        for (int weekday = 1; weekday <= 7; ++weekday) {
-            events.push_back(EventBuilder()
-                                 .date(week, weekday, 0)
-                                 .period('S')
-                                 .text("special " + std::to_string(week) + "/" + std::to_string(weekday)));
-        }
-    }
-    return test::tableOf(events);
-}
-
 Coverage engineCoverage(const EventTable& table) {
     Coverage coverage;
     auto list = std::make_unique<WaitingList>();
@@ -97,14 +56,13 @@ Coverage engineCoverage(const EventTable& table) {
     return coverage;
 }
 
-Coverage pythonCoverage(const std::string& icsPath, std::string& failure) {
-    const std::string command =
-        "/usr/bin/python3 -E -s " KESTAL_ICS_SCRIPT " '" + icsPath + "' " + iso(kFirst) + " " + iso(kLast) + " 2>&1";
-    Coverage coverage;
+// The output of a script run with the system's python3; `failure` holds its output when it failed.
+std::string runPython(const std::string& script, const std::string& arguments, std::string& failure) {
+    const std::string command = "/usr/bin/python3 -E -s " + script + " " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
         failure = "cannot start " + command;
-        return coverage;
+        return {};
     }
     std::string output;
     char buffer[4096];
@@ -114,22 +72,49 @@ Coverage pythonCoverage(const std::string& icsPath, std::string& failure) {
     const int status = ::pclose(pipe);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         failure = output;
-        return coverage;
+        return {};
     }
+    return output;
+}
+
+// The output's lines, split at tabs.
+std::vector<std::vector<std::string>> tabbedLines(const std::string& output) {
+    std::vector<std::vector<std::string>> lines;
     for (size_t at = 0; at < output.size();) {
-        const size_t end = output.find('\n', at);
-        const std::string line = output.substr(at, end - at);
-        const size_t tab = line.find('\t');
-        if (tab != std::string::npos) {
-            coverage[line.substr(0, tab)].insert(line.substr(tab + 1));
+        const size_t end = std::min(output.find('\n', at), output.size());
+        std::vector<std::string>& fields = lines.emplace_back();
+        for (size_t field = at; field <= end;) {
+            const size_t tab = std::min(output.find('\t', field), end);
+            fields.push_back(output.substr(field, tab - field));
+            field = tab + 1;
         }
-        at = end == std::string::npos ? output.size() : end + 1;
+        at = end + 1;
+    }
+    return lines;
+}
+
+Coverage pythonCoverage(const std::string& icsPath, std::string& failure) {
+    Coverage coverage;
+    const std::string output =
+        runPython(KESTAL_ICS_SCRIPT, "'" + icsPath + "' " + iso(kFirst) + " " + iso(kLast), failure);
+    for (const std::vector<std::string>& line : tabbedLines(output)) {
+        if (line.size() == 2) {
+            coverage[line[0]].insert(line[1]);
+        }
     }
     return coverage;
 }
 
+std::string fromHex(std::string_view hex) {
+    std::string text;
+    for (size_t at = 0; at + 1 < hex.size(); at += 2) {
+        text.push_back(static_cast<char>(std::stoi(std::string(hex.substr(at, 2)), nullptr, 16)));
+    }
+    return text;
+}
+
 TEST(ICalendarOccurrences, AnotherCalendarReaderCoversTheSameDaysAsTheEngine) {
-    auto table = everyPeriod();
+    auto table = test::everyPeriod();
     test::TempDir dir;
     const std::string path = dir.file("Kestal.ics");
     const ICalendarResult result = exportICalendar(path, *table, kFirst, 1766400000);
@@ -150,6 +135,52 @@ TEST(ICalendarOccurrences, AnotherCalendarReaderCoversTheSameDaysAsTheEngine) {
     }
     // The table was chosen so that every period occurs in the window.
     EXPECT_EQ(ours.size(), static_cast<size_t>(table->eventCount - 1));  // all but the one before it
+}
+
+// What a calendar program shows of a stored text: the UTF-8 of its code page 850 bytes, without
+// the control characters other than tab and line feed, which an iCalendar text cannot hold.
+std::string shownText(std::string_view cp850) {
+    std::string text;
+    for (const char c : toUtf8(cp850)) {
+        if (static_cast<unsigned char>(c) >= 0x20 ? c != 0x7F : c == '\t' || c == '\n') {
+            text.push_back(c);
+        }
+    }
+    return text;
+}
+
+TEST(ICalendarTexts, AnotherCalendarReaderReadsEveryTextAsItWasStored) {
+    auto table = test::everyText();
+    test::TempDir dir;
+    const std::string path = dir.file("Kestal.ics");
+    ASSERT_TRUE(exportICalendar(path, *table, test::kFixtureFrom, test::kFixtureStamp).write);
+    std::string failure;
+    const auto lines = tabbedLines(runPython(KESTAL_ICS_TEXTS_SCRIPT, "'" + path + "'", failure));
+    ASSERT_TRUE(failure.empty()) << failure;
+    ASSERT_EQ(lines.size(), static_cast<size_t>(table->eventCount));
+    const std::map<char, std::string> typeNames{{'N', "Normal"},         {'M', "Meeting"},
+                                                {'A', "Appointment"},    {'T', "Travel"},
+                                                {'H', "Holiday"},        {'C', "Class/Lecture"},
+                                                {'E', "Exam/Test"},      {'S', "Social Event"},
+                                                {'B', "Birthday"},       {'W', "Wedding Anniversary"},
+                                                {'D', "Death Memorial"}, {'X', ""}};
+    for (int i = 0; i < table->eventCount; ++i) {
+        const EventRecord& e = table->slots[static_cast<size_t>(i)];
+        SCOPED_TRACE(testing::Message() << "event " << i);
+        std::string type;
+        if (e.eventType == '*') {
+            type = shownText(readField(e.customType));
+            std::replace(type.begin(), type.end(), ',', ' ');
+        } else {
+            type = typeNames.at(e.eventType);
+        }
+        const std::string description = shownText(readField(e.description));
+        const std::string summary = description.empty() ? type : description;
+        ASSERT_EQ(lines[static_cast<size_t>(i)].size(), 3u);
+        EXPECT_EQ(fromHex(lines[static_cast<size_t>(i)][0]), summary);
+        EXPECT_EQ(fromHex(lines[static_cast<size_t>(i)][1]), type);
+        EXPECT_EQ(fromHex(lines[static_cast<size_t>(i)][2]), summary);
+    }
 }
 
 }  // namespace

@@ -145,12 +145,15 @@ TEST(ProgramPass, CheckCountOverSeveralBootChecks) {
         FakePrompt prompt(starter.log);
         prompt.answers.assign(c.answers.begin(), c.answers.end());
         ASSERT_EQ(c.logs.size(), c.counts.size());
+        int16_t previous = c.checkCount;
         for (size_t check = 0; check < c.counts.size(); ++check) {
             SCOPED_TRACE(testing::Message() << "boot check " << check + 1);
             starter.log.clear();
-            runProgramPass(*table, prompt, starter);
+            // The pass says whether the table is to be saved: whether the count moved.
+            EXPECT_EQ(runProgramPass(*table, prompt, starter), c.counts[check] != previous);
             EXPECT_EQ(starter.log, c.logs[check]);
             EXPECT_EQ(countOf(*table, 0), c.counts[check]);
+            previous = c.counts[check];
         }
     }
 }
@@ -224,7 +227,7 @@ TEST(ProgramPass, EmptyTableChangesNothing) {
     const auto before = std::make_unique<ProgramTable>(*table);
     FakeStarter starter;
     FakePrompt prompt(starter.log);
-    runProgramPass(*table, prompt, starter);
+    EXPECT_FALSE(runProgramPass(*table, prompt, starter));
     EXPECT_TRUE(starter.log.empty());
     EXPECT_EQ(std::memcmp(table->slots.data(), before->slots.data(), sizeof table->slots), 0);
 }

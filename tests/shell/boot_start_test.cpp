@@ -24,6 +24,7 @@
 #include "shell/settings.h"
 #include "tests/scheduler/launch_records.h"
 #include "tests/support/event_builder.h"
+#include "tests/support/file_writes.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestal {
@@ -229,7 +230,7 @@ TEST_F(BootStart, OnceADayRule) {
         const std::vector<int16_t> after = savedCounts();
         ASSERT_EQ(after.size(), 3u);
         EXPECT_EQ(after[2], c.checkRan && !c.writeReported ? before[2] + 1 : before[2]);
-        // The expiry save runs on every boot start with a database, the check or not.
+        // The expired meeting is gone after every boot start with a database, the check or not.
         EXPECT_EQ(savedEventCount(), 1);
         if (c.lockBroken) {
             std::filesystem::remove(m_profile.path() + ".lock");
@@ -345,6 +346,74 @@ TEST_F(BootStart, ShownAgainLaterWithTheEntriesAsTheyAreThenAndTheLeftProgramAsk
     EXPECT_EQ(user.log, (Log{"waiting -1 1", "ask 1 Every second current 1 yes"}));
     EXPECT_EQ(savedCounts(), (std::vector<int16_t>{1, 1, 3}));
     EXPECT_EQ(started(3), (std::vector<std::string>{"every", "every", "second one"}));
+}
+
+// What a boot start writes: the event file once, when the expiry or the program pass changed it,
+// and the profile once, on a new day; on a day whose check has run, with nothing expired, nothing.
+TEST_F(BootStart, WritesOnlyWhatChangedAndEachFileOnce) {
+    struct Case {
+        std::string_view name;
+        bool expiredEvent;
+        bool programs;
+        std::string lastBoot;
+        int eventFileReplaced;
+        int profileReplaced;
+    };
+    const Case cases[] = {
+        {"checked day, nothing expired", false, true, "20/03/2001", 0, 0},
+        {"checked day, an event expired", true, true, "20/03/2001", 1, 0},
+        {"new day: the expiry and the counts in one save", true, true, "19/03/2001", 1, 1},
+        {"new day without programs, nothing expired", false, false, "19/03/2001", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto database = std::make_unique<EventDatabase>();
+        setNewDatabaseInfo(database->info);
+        database->events.slots[0] = EventBuilder().date(10, 1, 1980).period('Y').text("Anna's birthday");
+        database->events.slots[1] = EventBuilder().date(1, 1, 1999).text("Long past meeting");
+        database->events.eventCount = c.expiredEvent ? 2 : 1;
+        if (c.programs) {
+            addProgram(*database, "Every check", "kestal_record_args", "every", 1, false, 2);
+        }
+        ASSERT_TRUE(saveDatabase(m_file, *database, kCurrentFileVersion));
+        std::ofstream(m_profile.path()) << "[Kestal]\nData Location=" << m_file << "\nLastBoot=" << c.lastBoot << "\n";
+        const test::FileStamp eventsBefore = test::fileStamp(m_file);
+        const test::FileStamp profileBefore = test::fileStamp(m_profile.path());
+        test::FileWrites events(m_dir.path());
+        test::FileWrites profile(m_dir.file("config"));
+
+        const BootStartResult result = boot({20, 3, 2001});
+        EXPECT_TRUE(reporter.messages.empty());
+        EXPECT_EQ(result.saved, c.eventFileReplaced > 0);
+        EXPECT_FALSE(result.saveFailed);
+        EXPECT_EQ(events.of("events.CAL").replaced, c.eventFileReplaced);
+        EXPECT_EQ(events.of("events.CAL").writtenInPlace, 0);
+        EXPECT_EQ(test::fileStamp(m_file) == eventsBefore, c.eventFileReplaced == 0);
+        EXPECT_EQ(profile.of("kestal.ini").replaced, c.profileReplaced);
+        EXPECT_EQ(test::fileStamp(m_profile.path()) == profileBefore, c.profileReplaced == 0);
+        EXPECT_EQ(savedEventCount(), 1);
+    }
+}
+
+TEST_F(BootStart, ASaveThatFailsIsToldAndCounted) {
+    // The file loads, but its folder is gone by the time of the save.
+    auto state = std::make_unique<AppState>();
+    const FixedClock clock(Date{20, 3, 2001});
+    StartupServices services = makeStartupServices(m_profile, NationalSettings{1, "."}, lostEvents);
+    const auto load = services.readSettingsAndLoad;
+    services.readSettingsAndLoad = [&](AppState& s, Reporter& r) {
+        SettingsResult reading = load(s, r);
+        s.settings.dataLocation = m_dir.file("gone/events.CAL");
+        return reading;
+    };
+    ProcessStarter starter(m_environment);
+    const BootStartResult result =
+        runBootStart(*state, "/B", false, clock, services, m_profile, user, starter, reporter);
+    EXPECT_TRUE(result.loaded);
+    EXPECT_FALSE(result.saved);
+    EXPECT_TRUE(result.saveFailed);
+    ASSERT_FALSE(reporter.messages.empty());
+    EXPECT_NE(reporter.messages.back().find(m_dir.file("gone/events.CAL")), std::string::npos);
 }
 
 TEST_F(BootStart, NoDatabaseNamedWritesNothing) {

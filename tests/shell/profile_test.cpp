@@ -13,7 +13,9 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "tests/support/file_writes.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestal {
@@ -161,6 +163,70 @@ TEST(Profile, LongPathRoundTrips) {
     Profile profile(dir.file("sub/folder/kestal.ini"));
     ASSERT_TRUE(profile.writeString("Kestal", "Data Location", kLongPath));
     EXPECT_EQ(profile.queryString("Kestal", "Data Location"), kLongPath);
+}
+
+TEST(Profile, WritesSeveralKeysAtOnceAndNothingWhenTheValuesAreThere) {
+    struct Case {
+        std::string_view name;
+        std::optional<std::string> before;  // std::nullopt: no file
+        std::vector<Profile::ProfileValue> values;
+        bool ok;
+        int replaced;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"every value there", "[Kestal]\nA=1\nB=x y\n", {{"A", "1"}, {"B", "x y"}}, true, 0, "[Kestal]\nA=1\nB=x y\n"},
+        {"there with blanks around it", "[Kestal]\n A = 1 \n", {{"A", "1"}}, true, 0, "[Kestal]\n A = 1 \n"},
+        {"an empty value is not a missing key", "[Kestal]\n", {{"A", ""}}, true, 1, "[Kestal]\nA=\n"},
+        {"one of two differs", "[Kestal]\nA=1\nB=2\n", {{"A", "1"}, {"B", "3"}}, true, 1, "[Kestal]\nA=1\nB=3\n"},
+        {"the same key in another section", "[Other]\nA=1\n", {{"A", "1"}}, true, 1, "[Other]\nA=1\n\n[Kestal]\nA=1\n"},
+        {"no file", std::nullopt, {{"A", "1"}, {"B", "2"}, {"C", "3"}}, true, 1, "[Kestal]\nA=1\nB=2\nC=3\n"},
+        {"an unstorable value leaves the others",
+         "[Kestal]\n",
+         {{"A", "1\n"}, {"B", "2"}},
+         false,
+         1,
+         "[Kestal]\nB=2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        Profile profile(dir.file("kestal.ini"));
+        if (c.before) {
+            writeText(profile.path(), *c.before);
+        }
+        const test::FileStamp before = test::fileStamp(profile.path());
+        test::FileWrites writes(dir.path());
+        const WriteResult result = profile.writeStrings("Kestal", c.values);
+        EXPECT_EQ(result.ok, c.ok);
+        EXPECT_EQ(writes.of("kestal.ini").replaced, c.replaced);
+        EXPECT_EQ(writes.of("kestal.ini").writtenInPlace, 0);
+        EXPECT_EQ(readText(profile.path()), c.after);
+        if (c.replaced == 0) {
+            EXPECT_EQ(test::fileStamp(profile.path()), before);
+            EXPECT_FALSE(std::filesystem::exists(profile.path() + ".lock"));
+        }
+    }
+}
+
+TEST(Profile, AReadingScopeReadsTheFileOnceAndItsOwnWritesAgain) {
+    const TempDir dir;
+    Profile profile(dir.file("kestal.ini"));
+    writeText(profile.path(), "[Kestal]\nA=1\n");
+    {
+        const Profile::ReadingScope reading(profile);
+        EXPECT_EQ(profile.queryString("Kestal", "A"), "1");
+        writeText(profile.path(), "[Kestal]\nA=2\n");  // another writer, while the settings are read
+        EXPECT_EQ(profile.queryString("Kestal", "A"), "1");
+        ASSERT_TRUE(profile.writeString("Kestal", "B", "3"));
+        EXPECT_EQ(profile.queryString("Kestal", "A"), "2");
+        EXPECT_EQ(profile.queryString("Kestal", "B"), "3");
+    }
+    writeText(profile.path(), "[Kestal]\nA=5\n");
+    EXPECT_EQ(profile.queryString("Kestal", "A"), "5");
+    std::filesystem::remove(profile.path());
+    const Profile::ReadingScope reading(profile);
+    EXPECT_EQ(profile.queryString("Kestal", "A"), std::nullopt);
 }
 
 TEST(Profile, FailedWritesLeaveTheFileAsItWas) {

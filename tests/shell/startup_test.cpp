@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "shell/sample_database.h"
 #include "tests/shell/shell_fakes.h"
 #include "tests/support/event_builder.h"
+#include "tests/support/file_writes.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestal {
@@ -39,14 +41,18 @@ struct StartupHarness {
             s.settings.dataLocation = dir.file(fileName);
             SettingsResult result;
             result.databaseNamed = true;
-            result.loadResult = loadEventFile(s.settings.dataLocation, s.database, r);
+            const LoadDetails load = loadEventFileDetailed(s.settings.dataLocation, s.database, r);
+            result.loadResult = load.result;
+            result.fileVersion = load.version;
             return result;
         };
         services.removeExpiredEvents = [this](AppState& s, const Date& today, Reporter&) {
             expiryDays.push_back(today);
             if (s.database.events.eventCount > 0) {
                 --s.database.events.eventCount;  // as if the last event had expired
+                return 1;
             }
+            return 0;
         };
     }
     StartupResult run(std::optional<std::string_view> argument = std::nullopt) {
@@ -218,6 +224,56 @@ TEST(InteractiveStartup, ProfileNamesTheFileAndExpiredEventsGoToTheSavedEventsFi
     EXPECT_EQ(loadEventFile(events, *database, quiet), 1);
     const std::vector<uint8_t> line = test::readBytes(saved);
     EXPECT_EQ(std::string(line.begin(), line.begin() + 11), "10.03.1997,");
+}
+
+// What a start writes: the event file once when an event expired or the file is of an older
+// version, else nothing; the profile never.
+TEST(InteractiveStartup, WritesTheEventFileOnlyWhenItChanges) {
+    struct Case {
+        std::string_view name;
+        int version;
+        Date today;
+        int replaced;
+    };
+    const Case cases[] = {
+        {"nothing expired", kCurrentFileVersion, {9, 3, 1997}, 0},
+        {"an event expired", kCurrentFileVersion, {11, 3, 1997}, 1},
+        {"older version, nothing expired", kDosFileVersion, {9, 3, 1997}, 1},
+        {"older version, an event expired", kDosFileVersion, {11, 3, 1997}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        Profile profile(dir.file("kestal.ini"));
+        const std::string events = dir.file("events.CAL");
+        std::ofstream(profile.path()) << "[Kestal]\nData Location=" << events << "\n";
+        auto database = std::make_unique<EventDatabase>();
+        database->events.slots[0] = test::EventBuilder().date(10, 3, 1997).text("Dentist");
+        database->events.slots[1] = test::EventBuilder().date(1, 5, 1960).period('Y').type('B').text("Ann");
+        database->events.eventCount = 2;
+        ASSERT_TRUE(saveDatabase(events, *database, c.version));
+        const test::FileStamp eventsBefore = test::fileStamp(events);
+        const test::FileStamp profileBefore = test::fileStamp(profile.path());
+        test::FileWrites writes(dir.path());
+
+        auto state = std::make_unique<AppState>();
+        test::RecordingReporter reporter;
+        TextOutput lostEvents;
+        const StartupResult result =
+            runInteractiveStartup(*state, std::nullopt, FixedClock(c.today),
+                                  makeStartupServices(profile, NationalSettings{}, lostEvents), reporter);
+        EXPECT_TRUE(reporter.messages.empty());
+        EXPECT_EQ(result.tablesChanged, c.replaced > 0);
+        EXPECT_EQ(writes.of("events.CAL").replaced, c.replaced);
+        EXPECT_EQ(writes.of("events.CAL").writtenInPlace, 0);
+        EXPECT_EQ(test::fileStamp(events) == eventsBefore, c.replaced == 0);
+        EXPECT_EQ(test::readBytes(events)[1], c.replaced > 0 ? kCurrentFileVersion : c.version);
+        // The main window's check before its saves is against the file as it is now.
+        EXPECT_EQ(state->fileOnDisk, fileIdentity(events));
+        EXPECT_EQ(writes.of("kestal.ini").replaced, 0);
+        EXPECT_EQ(test::fileStamp(profile.path()), profileBefore);
+        EXPECT_FALSE(std::filesystem::exists(profile.path() + ".lock"));
+    }
 }
 
 // The close request and Exit with each answer, on a database with unsaved changes.

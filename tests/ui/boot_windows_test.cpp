@@ -202,7 +202,9 @@ TEST_F(BootWindows, FirstBootThenTheRemindersThenTheQuestionThenNothingTheSameDa
     const BootStartResult result = boot();
     EXPECT_EQ(user.seen, (Seen{"Vortane Kestal: Enter", "Events for Monday, 14.07.1997: Anna, Staff meeting",
                                "Scheduled Program: Backup yes"}));
-    EXPECT_TRUE(result.checkRan && result.saved);
+    // Programs of a one-check cycle keep their count of 1 when they start, so the file is not saved.
+    EXPECT_TRUE(result.checkRan);
+    EXPECT_FALSE(result.saved);
     EXPECT_EQ(m_profile.queryString(kProfileApplication, kLastBootKey), "14/07/1997");
     EXPECT_EQ(starter.starts, (Seen{"backup confirmed", "mail unattended"}));
     EXPECT_EQ(savedCounts(), (std::vector<int16_t>{1, 1}));
@@ -234,7 +236,7 @@ TEST_F(BootWindows, ForcedOnTheSameDayAsksAgainAndNoPostpones) {
     });
     const BootStartResult result = boot(true);
     EXPECT_EQ(user.seen, (Seen{"Events for Monday, 14.07.1997: Anna, Staff meeting", "Scheduled Program: Backup no"}));
-    EXPECT_TRUE(result.saved);
+    EXPECT_FALSE(result.saved);
     EXPECT_EQ(starter.starts, (Seen{"mail unattended"}));
     // Declined: due again at the next check (1 stays 1); started: the cycle begins again.
     EXPECT_EQ(savedCounts(), (std::vector<int16_t>{1, 1}));

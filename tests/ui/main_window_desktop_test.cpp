@@ -18,6 +18,7 @@
 #include "core/event_file.h"
 #include "shell/settings.h"
 #include "tests/support/event_builder.h"
+#include "tests/support/file_writes.h"
 #include "tests/ui/main_window_fixture.h"
 #include "tests/uilayer/gui_support.h"
 #include "ui/main_window_title.h"
@@ -232,6 +233,8 @@ TEST_F(MainWindowDesktop, RecentDatabasesAreOfferedUnderFileAndOpenAgain) {
     ASSERT_TRUE(noteRecentDatabase(profile, dir.file("other.CAL")));
     state.settings.dataLocation = dir.file("events.CAL");
     openWindow();
+    // The list is kept once the window is on the screen.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readRecentDatabases(profile).size() == 2; }));
 
     // The open database comes first, the one before it second; the rest are hidden.
     EXPECT_EQ(readRecentDatabases(profile), (std::vector<std::string>{dir.file("events.CAL"), dir.file("other.CAL")}));
@@ -254,6 +257,28 @@ TEST_F(MainWindowDesktop, RecentDatabasesAreOfferedUnderFileAndOpenAgain) {
     command(kFirstRecentItem + 1);
     EXPECT_EQ(refused.text, "Cannot Open File!");
     EXPECT_EQ(state.settings.dataLocation, dir.file("other.CAL"));
+}
+
+TEST_F(MainWindowDesktop, TheRecentListIsWrittenOnceTheWindowIsPaintedAndOnlyWhenItChanges) {
+    ASSERT_TRUE(saveDatabase(dir.file("events.CAL"), state.database, 10));
+    state.settings.dataLocation = dir.file("events.CAL");
+    const test::FileStamp before = test::fileStamp(profile.path());
+    window = std::make_unique<MainWindow>(state, profile, catalogue, user);
+    user.setOwner(&window->frame());
+    ASSERT_EQ(window->load(), 1);
+    EXPECT_EQ(test::fileStamp(profile.path()), before) << "loaded and filled, not yet on the screen";
+    frame = ui_detail::widgetOf(window->frame().window);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readRecentDatabases(profile) == std::vector{dir.file("events.CAL")}; }));
+
+    // The next start on the same database finds it first in the list and writes nothing.
+    const test::FileStamp written = test::fileStamp(profile.path());
+    user.setOwner(nullptr);
+    window.reset();
+    openWindow();
+    QTest::qWait(50);
+    EXPECT_EQ(test::fileStamp(profile.path()), written);
 }
 
 // Takes the desktop's "open this file" requests in place of xdg-open.

@@ -232,6 +232,11 @@ TEST_F(DialogTest, ListAndComboPropertiesAndOperations) {
     deleteAllItems(days);
     EXPECT_EQ(getProperty(days, 15), 0);
     EXPECT_EQ(getProperty(days, 16), -1);
+    insertItem(days, -1, "old");
+    setAllItems(days, {"Mon", "Tue", "Wed"});  // replaces what was there, in order
+    EXPECT_EQ(getProperty(days, 15), 3);
+    EXPECT_EQ(itemText(days, 0), "Mon");
+    EXPECT_EQ(itemText(days, 2), "Wed");
 
     WindowObject kinds = control(dialog, kKindCombo, "Combobox");
     insertItem(kinds, -1, "Birthday");
@@ -240,6 +245,9 @@ TEST_F(DialogTest, ListAndComboPropertiesAndOperations) {
     EXPECT_EQ(getProperty(kinds, 15), 2);
     EXPECT_EQ(getProperty(kinds, 16), 1);
     EXPECT_EQ(getText(kinds), "Meeting");
+    setAllItems(kinds, {"Travel"});
+    EXPECT_EQ(getProperty(kinds, 15), 1);
+    EXPECT_EQ(itemText(kinds, 0), "Travel");
     destroyWindow(dialog);
 }
 

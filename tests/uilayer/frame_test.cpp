@@ -262,7 +262,15 @@ TEST_F(FrameTest, HelpShowsThePanelOfTheFocusedControlItemOrWindow) {
     QTest::keyClick(child(kOkButton), Qt::Key_F1);  // no help instance: nothing, and no crash
     EXPECT_EQ(shownHelpPanel(), 0);
 
+    const auto helpWindows = [] {
+        int count = 0;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            count += top->windowTitle() == "Kestal Help" ? 1 : 0;
+        }
+        return count;
+    };
     ASSERT_TRUE(createHelpInstance(library));
+    EXPECT_EQ(helpWindows(), 0) << "the help window is made when help is first asked for";
     child(kOkButton)->setFocus();
     QTest::keyClick(child(kOkButton), Qt::Key_F1);
     EXPECT_EQ(shownHelpPanel(), 5003);
