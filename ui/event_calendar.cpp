@@ -1,12 +1,14 @@
 // The event calendar; see event_calendar.h.
 #include "ui/event_calendar.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "reminders/calendar_marks.h"
 #include "reminders/occurrence_engine.h"
 #include "resources/calendar_template.h"
+#include "uilayer/window_object.h"
 
 namespace kestal {
 
@@ -46,7 +48,9 @@ void EventCalendar::fill() {
     m_form.setChecked(cal::kShowsEvents, true);
     m_state.listChanged = 0;
     m_calendarChanged = 0;
+    m_focusedDay = today.day;
     fillCalendar();
+    m_form.setFocus(cal::kFirstDayButton + m_tabStopCell);
     m_drawnForFirstShow = true;
 }
 
@@ -71,11 +75,93 @@ void EventCalendar::fillCalendar() {
         const DayColours colours = coloursOf(cell.dayMark);
         m_form.setColours(id, colours.digits, colours.background);
     }
+    placeTabStop();
 
     if (m_state.listChanged != 0) {
         m_calendarChanged = 1;
         m_state.listChanged = 0;
     }
+}
+
+void EventCalendar::placeTabStop() {
+    m_focusedDay = std::min(m_focusedDay, daysInMonth(m_shownMonth, m_shownYear));
+    int cell = 0;
+    while (cell < cal::kDayButtonCount - 1 &&
+           m_state.calendar.cells[static_cast<size_t>(cell)].cellDay != m_focusedDay) {
+        ++cell;
+    }
+    if (cell == m_tabStopCell) {
+        return;
+    }
+    // The new stop first: the old one may hold the focus until the caller moves it.
+    m_form.setTabStop(cal::kFirstDayButton + cell, true);
+    if (m_tabStopCell >= 0) {
+        m_form.setTabStop(cal::kFirstDayButton + m_tabStopCell, false);
+    }
+    m_tabStopCell = cell;
+}
+
+bool EventCalendar::moveFocusTo(const Date& date) {
+    if (date.year < kFirstCalendarYear || date.year > kLastCalendarYear) {
+        m_form.alarm();
+        return false;
+    }
+    m_focusedDay = date.day;
+    if (date.month != m_shownMonth || date.year != m_shownYear) {
+        m_shownMonth = date.month;
+        m_shownYear = date.year;
+        fillCalendar();
+    } else {
+        placeTabStop();
+    }
+    m_form.setFocus(cal::kFirstDayButton + m_tabStopCell);
+    return true;
+}
+
+bool EventCalendar::onKey(int id, int key, int modifiers) {
+    const int cell = id - cal::kFirstDayButton;
+    if (cell < 0 || cell >= cal::kDayButtonCount || m_state.calendar.cells[static_cast<size_t>(cell)].cellDay == 0) {
+        return false;
+    }
+    const Date from{m_state.calendar.cells[static_cast<size_t>(cell)].cellDay, m_shownMonth, m_shownYear};
+    const auto byDays = [&from](int days) { return dateFromDayNumber(dayNumber(from) + days); };
+    const auto byMonths = [&from](int months) {
+        // Months since January of year 0, so that the month and year carry together.
+        const int shown = from.year * 12 + (from.month - 1) + months;
+        const int year = shown < 0 ? -1 : shown / 12;
+        const int month = shown < 0 ? 1 : shown % 12 + 1;
+        const int last = year < kFirstCalendarYear ? 31 : daysInMonth(month, year);
+        return Date{static_cast<int16_t>(std::min<int>(from.day, last)), static_cast<int16_t>(month),
+                    static_cast<int16_t>(year)};
+    };
+    const int yearOrMonth = (modifiers & key::kCtrl) != 0 ? 12 : 1;
+    Date to;
+    switch (key) {
+        case key::kEnter:
+            onDayClicked(cell);
+            return true;
+        case key::kLeft:
+        case key::kRight:
+            to = byDays(key == key::kLeft ? -1 : 1);
+            break;
+        case key::kUp:
+        case key::kDown:
+            to = byDays(key == key::kUp ? -7 : 7);
+            break;
+        case key::kPageUp:
+        case key::kPageDown:
+            to = byMonths(key == key::kPageUp ? -yearOrMonth : yearOrMonth);
+            break;
+        case key::kHome:
+        case key::kEnd:
+            to = {static_cast<int16_t>(key == key::kHome ? 1 : daysInMonth(m_shownMonth, m_shownYear)), m_shownMonth,
+                  m_shownYear};
+            break;
+        default:
+            return false;
+    }
+    moveFocusTo(to);
+    return true;
 }
 
 void EventCalendar::onShown() {

@@ -212,6 +212,18 @@ void showAsReadOnly(QLineEdit* edit) {
 
 }  // namespace
 
+Qt::FocusPolicy focusPolicyOf(res::ControlClass cls, uint32_t style) {
+    // A read-only field takes no Tab stop: there is nothing to do in it.
+    if (cls == ControlClass::Static || (cls == ControlClass::EntryField && (style & st::kReadOnly))) {
+        return Qt::NoFocus;
+    }
+    const bool fromPointer = !(style & st::kNoPointerFocus);
+    if (style & st::kTabStop) {
+        return fromPointer ? Qt::StrongFocus : Qt::TabFocus;
+    }
+    return fromPointer ? Qt::ClickFocus : Qt::NoFocus;
+}
+
 void applyColour(QWidget* widget, int which, int32_t rgb) {
     QPalette palette = widget->palette();
     const QColor colour = QColor::fromRgb(QRgb(uint32_t(rgb)));
@@ -402,12 +414,7 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
             r = {r.x, r.y + r.height - boxHeight, r.width, boxHeight};
         }
         widget->setGeometry(r.x, topFromBottom(r.y, r.height, parentHeight), r.width, r.height);
-        // A read-only field takes no Tab stop: there is nothing to do in it.
-        const bool readOnlyField = c.cls == ControlClass::EntryField && (c.style & st::kReadOnly);
-        widget->setFocusPolicy(readOnlyField                                                      ? Qt::NoFocus
-                               : (c.style & st::kTabStop)                                         ? Qt::StrongFocus
-                               : (c.style & st::kNoPointerFocus) || c.cls == ControlClass::Static ? Qt::NoFocus
-                                                                                                  : Qt::ClickFocus);
+        widget->setFocusPolicy(focusPolicyOf(c.cls, c.style));
         widget->setEnabled(!(c.style & st::kDisabled));
         widget->setVisible(!(c.style & st::kHidden));
         setWidgetId(widget, c.id);

@@ -30,6 +30,7 @@ public:
             control.rect = {c.x, c.y, c.cx, c.cy};
             control.visible = (c.style & res::style::kHidden) == 0;
             control.enabled = (c.style & res::style::kDisabled) == 0;
+            control.tabStop = (c.style & res::style::kTabStop) != 0;
             const uint32_t kind = c.style & res::style::kKindMask;
             const bool isRadio = c.cls == res::ControlClass::Button &&
                                  (kind == res::style::kAutoRadioButton || kind == res::style::kRadioButton);
@@ -70,6 +71,8 @@ public:
         at(id);
         focus = id;
     }
+    void setTabStop(int id, bool on) override { at(id).tabStop = on; }
+    bool tabStop(int id) const { return at(id).tabStop; }
     void setColours(int id, int32_t foreground, int32_t background) override {
         at(id).colours = {foreground, background};
     }
@@ -99,6 +102,7 @@ private:
         bool visible = true;
         bool enabled = true;
         bool checked = false;
+        bool tabStop = false;
         int radioGroup = 0;
         WindowRect rect;
         std::pair<int32_t, int32_t> colours{-1, -1};  // foreground, background
