@@ -8,6 +8,7 @@
 #include <array>
 #include <utility>
 
+#include "resources/colours.h"
 #include "resources/template_builders.h"
 
 namespace kestal::res::calendar {
@@ -42,14 +43,18 @@ constexpr int dayButtonY(int cell) {
 constexpr int kDayButtonWidth = 28;
 constexpr int kDayButtonHeight = 21;
 
-// The colours of a shown day: grey behind black, blue or yellow digits; today white on black.
-constexpr int32_t kDayBackground = rgb(204, 204, 204);
-constexpr int32_t kPlainDigits = rgb(0, 0, 0);
-constexpr int32_t kEventDigits = rgb(0, 0, 255);
-constexpr int32_t kHolidaySpanDigits = rgb(255, 255, 0);
-constexpr int32_t kTodayDigits = rgb(255, 255, 255);
-constexpr int32_t kTodayBackground = rgb(0, 0, 0);
-constexpr int32_t kHeadingColour = rgb(255, 0, 0);
+// The colours of a shown day by its mark (none, an event, a day of a holiday of several days,
+// today): digits and background.
+struct DayColours {
+    int32_t digits;
+    int32_t background;
+};
+inline constexpr std::array kDayColours{
+    DayColours{colour::kBlack, colour::kDayBackground},
+    DayColours{colour::kEventDigits, colour::kDayBackground},
+    DayColours{colour::kHolidaySpanDigits, colour::kHolidaySpanBackground},
+    DayColours{colour::kWhite, colour::kBlack},
+};
 
 namespace detail {
 
@@ -58,7 +63,7 @@ using namespace build;
 constexpr ControlTemplate heading(int column, std::string_view text) {
     return withFont(withColours(label(kHeadings[static_cast<size_t>(column)], text, dayButtonX(column), 136,
                                       kDayButtonWidth, 8, style::kCentre),
-                                kHeadingColour, kNoColour),
+                                colour::kHeadingRed, kNoColour),
                     "8.Helv");
 }
 

@@ -3,12 +3,14 @@
 // menu and its accelerator table.
 #include "resources/main_window.h"
 
+#include "resources/colours.h"
+
 namespace kestal::res {
 namespace {
 
 using namespace style;
-constexpr int32_t kFieldGrey = rgb(201, 201, 201);
-constexpr int32_t kBlack = rgb(0, 0, 0);
+using colour::kBlack;
+using colour::kFieldGrey;
 constexpr uint32_t kToolButton = kPushButton | kImage | kNoPointerFocus;
 
 constexpr ControlTemplate kControls[] = {

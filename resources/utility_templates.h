@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "resources/colours.h"
 #include "resources/template_builders.h"
 
 namespace kestal::res {
@@ -40,20 +41,21 @@ inline constexpr std::array kPeriodCounts{3172, 3173, 3174, 3175, 3176, 3197};
 inline constexpr std::array kTypeCounts{3178, 3179, 3180, 3181, 3182, 3189, 3190, 3191, 3192, 3193, 3194, 3199};
 
 using namespace build;
-constexpr int32_t kNearWhite = rgb(253, 253, 253);
-constexpr int32_t kNearBlack = rgb(16, 16, 16);
 constexpr std::string_view kCountFont = "7.Helv";
 
 constexpr ControlTemplate count(int id, int x, int y) {
-    return withFont(withColours(label(id, "122", x, y, 26, 7, style::kRight), kNearBlack, kNoColour), kCountFont);
+    return withFont(withColours(label(id, "122", x, y, 26, 7, style::kRight), colour::kNearBlack, kNoColour),
+                    kCountFont);
 }
 
 inline constexpr std::array kControls{
     picture(kUnnamed, style::kIcon, "#1020", 8, 112),
     label(kUnnamed, "Event Reminder Records:", 44, 122, 100, 8),
-    withColours(label(kEventCount, "Text", 146, 122, 30, 8, style::kRight), rgb(32, 40, 255), kNearWhite),
+    withColours(label(kEventCount, "Text", 146, 122, 30, 8, style::kRight), colour::kEventTotal,
+                colour::kStatisticsBackground),
     label(kUnnamed, "Program Scheduler Records:", 188, 122, 110, 8),
-    withColours(label(kProgramCount, "Text", 300, 122, 30, 8, style::kRight), rgb(56, 85, 255), kNearWhite),
+    withColours(label(kProgramCount, "Text", 300, 122, 30, 8, style::kRight), colour::kProgramTotal,
+                colour::kStatisticsBackground),
 
     groupBox(kUnnamed, "Period Types", 8, 32, 110, 76),
     label(kUnnamed, "Once off:", 14, 90, 62, 7),

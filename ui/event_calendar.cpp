@@ -16,23 +16,9 @@ namespace cal = res::calendar;
 
 namespace {
 
-struct DayColours {
-    int32_t digits;
-    int32_t background;
-};
-
-DayColours coloursOf(int16_t mark) {
-    switch (static_cast<DayMark>(mark)) {
-        case DayMark::Event:
-            return {cal::kEventDigits, cal::kDayBackground};
-        case DayMark::HolidaySpan:
-            return {cal::kHolidaySpanDigits, cal::kDayBackground};
-        case DayMark::Today:
-            return {cal::kTodayDigits, cal::kTodayBackground};
-        case DayMark::None:
-            break;
-    }
-    return {cal::kPlainDigits, cal::kDayBackground};
+// The colours of a day by its mark; a mark the calendar does not know is drawn as none.
+const cal::DayColours& coloursOf(int16_t mark) {
+    return cal::kDayColours[mark >= 0 && static_cast<size_t>(mark) < cal::kDayColours.size() ? size_t(mark) : 0];
 }
 
 }  // namespace
@@ -72,7 +58,7 @@ void EventCalendar::fillCalendar() {
         }
         m_form.setVisible(id, true);
         m_form.setText(id, std::to_string(cell.cellDay));
-        const DayColours colours = coloursOf(cell.dayMark);
+        const cal::DayColours& colours = coloursOf(cell.dayMark);
         m_form.setColours(id, colours.digits, colours.background);
     }
     placeTabStop();

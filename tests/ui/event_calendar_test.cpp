@@ -137,6 +137,7 @@ protected:
 };
 
 constexpr QRgb kGrey = 0xcccccc;
+constexpr QRgb kDarkGrey = 0x707070;
 constexpr QRgb kBlack = 0x000000;
 constexpr QRgb kBlue = 0x0000ff;
 constexpr QRgb kYellow = 0xffff00;
@@ -187,8 +188,8 @@ TEST_F(CalendarGui, ColoursEachDayByItsMark) {
         QRgb background;
     };
     const Case cases[] = {
-        {1, kBlack, kGrey},  {5, kBlue, kGrey},  {20, kYellow, kGrey}, {22, kYellow, kGrey},
-        {23, kBlack, kGrey}, {25, kBlue, kGrey}, {10, kWhite, kBlack}, {31, kBlack, kGrey},
+        {1, kBlack, kGrey},  {5, kBlue, kGrey},  {20, kYellow, kDarkGrey}, {22, kYellow, kDarkGrey},
+        {23, kBlack, kGrey}, {25, kBlue, kGrey}, {10, kWhite, kBlack},     {31, kBlack, kGrey},
     };
     open({10, 7, 1997}, [&cases](QDialog* d) {
         for (const Case& c : cases) {
