@@ -70,7 +70,8 @@ inline constexpr std::array kControls{
     pushButton(kEditButton, "Edit", 14, 4, 32, 12, kButton),
     pushButton(kDeleteButton, "Delete", 45, 4, 32, 12, kButton),
 };
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Current Events", 0, 0, 417, 106, kControls};
+inline constexpr DialogTemplate kTemplate =
+    withoutCloseButton({kDialog, WindowKind::Dialog, "Current Events", 0, 0, 417, 106, kControls});
 }  // namespace current_events
 
 namespace scheduled_program {
@@ -90,7 +91,8 @@ inline constexpr std::array kControls{
     pushButton(kYesButton, "~Yes", 110, 8, 50, 14, style::kTabStop | style::kGroup | style::kEnterPresses),
     pushButton(kNoButton, "~No", 170, 8, 50, 14, style::kTabStop | style::kEnterPresses),
 };
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Scheduled Program", 0, 0, 330, 77, kControls};
+inline constexpr DialogTemplate kTemplate =
+    withoutCloseButton({kDialog, WindowKind::Dialog, "Scheduled Program", 0, 0, 330, 77, kControls});
 }  // namespace scheduled_program
 
 }  // namespace kestal::res

@@ -24,7 +24,8 @@ inline constexpr std::array kControls{
     pushButton(kSearchButton, "~Search", 8, 6, 50, 14, style::kTabStop | style::kGroup | style::kDefault),
     pushButton(kCancelButton, "~Cancel", 64, 6, 50, 14),
 };
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Find Event", 0, 0, 307, 42, kControls};
+inline constexpr DialogTemplate kTemplate =
+    withoutCloseButton({kDialog, WindowKind::Dialog, "Find Event", 0, 0, 307, 42, kControls});
 }  // namespace find
 
 namespace statistics {
@@ -99,8 +100,8 @@ inline constexpr std::array kControls{
 
     pushButton(kOkButton, "Ok", 155, 8, 50, 14, style::kTabStop | style::kGroup | style::kDefault),
 };
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Database Statisitics", 0, 0, 360,
-                                          138,     kControls};
+inline constexpr DialogTemplate kTemplate =
+    withoutCloseButton({kDialog, WindowKind::Dialog, "Database Statisitics", 0, 0, 360, 138, kControls});
 }  // namespace statistics
 
 namespace product {
@@ -122,8 +123,8 @@ inline constexpr std::array kControls{
     label(kReleaseDate, "Release Date: 1st September, 1995", 12, 36, 278, 8, style::kCentre),
     pushButton(kCloseButton, "#1", 136, 12, 30, 20, style::kTabStop | style::kGroup | style::kDefault | style::kImage),
 };
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Product Information", 0, 0, 302,
-                                          131,     kControls};
+inline constexpr DialogTemplate kTemplate =
+    withoutCloseButton({kDialog, WindowKind::Dialog, "Product Information", 0, 0, 302, 131, kControls});
 }  // namespace product
 
 namespace calculator {
@@ -189,7 +190,8 @@ inline constexpr std::array kControls{
     pushButton(kCalculateButton, "~Calculate", 79, 9, 70, 14, kTabStop | kGroup | style::kDefault),
     pushButton(kOkButton, "~Ok", 169, 9, 40, 14),
 };
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Date Calculator", 0, 0, 279, 135, kControls};
+inline constexpr DialogTemplate kTemplate =
+    withoutCloseButton({kDialog, WindowKind::Dialog, "Date Calculator", 0, 0, 279, 135, kControls});
 }  // namespace calculator
 
 namespace options {
