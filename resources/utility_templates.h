@@ -224,7 +224,8 @@ inline constexpr std::array kControls{
     pushButton(kCancelButton, "Cancel", 64, 8, 50, 14),
     pushButton(kHelpButton, "~Help", 120, 8, 50, 14, kTabStop | style::kHelp),
 };
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Options", 0, 0, 323, 136, kControls};
+inline constexpr DialogTemplate kTemplate =
+    withoutCloseButton({kDialog, WindowKind::Dialog, "Options", 0, 0, 323, 136, kControls});
 }  // namespace options
 
 }  // namespace kestal::res

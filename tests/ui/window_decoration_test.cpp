@@ -44,6 +44,7 @@ TEST(WindowDecoration, ACloseButtonOnlyWhereClosingDoesSomethingAndTheProgramsIc
         {"statistics", res::statistics::kDialog, false, 0},
         {"product information", res::product::kDialog, false, 0},
         {"date calculator", res::calculator::kDialog, false, 0},
+        {"options", res::options::kDialog, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
