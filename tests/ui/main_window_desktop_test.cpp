@@ -3,8 +3,10 @@
 // filters and the recent databases under File.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -16,9 +18,11 @@
 #include <filesystem>
 
 #include "core/event_file.h"
+#include "resources/utility_templates.h"
 #include "shell/settings.h"
 #include "tests/support/event_builder.h"
 #include "tests/ui/main_window_fixture.h"
+#include "tests/ui/widget_by_id.h"
 #include "tests/uilayer/gui_support.h"
 #include "ui/main_window_title.h"
 
@@ -126,7 +130,7 @@ TEST_F(MainWindowDesktop, ToolbarButtonsSayWhatTheyDo) {
         {kDuplicateButton, "Duplicate Selected Event"},
         {kDeleteButton, "Delete Selected Event(s) (Alt-D)"},
         {kUndeleteButton, "Undelete Last Deleted Event"},
-        {kFindButton, "Find Event (Alt-F)"},
+        {kFindButton, "Find Event (Ctrl-F)"},
         {kSortButton, "Sort Event List"},
     };
     for (const Case& c : cases) {
@@ -167,6 +171,16 @@ TEST_F(MainWindowDesktop, DesktopKeysDoWhatTheMenusDo) {
     if (popup) {
         popup->close();
     }
+
+    // Ctrl+F opens Find, as its menu item says; Alt+F stays the File menu's.
+    std::string found;
+    test::whenModal<QDialog>([&found](QDialog* d) {
+        found = d->windowTitle().toStdString();
+        test::byId<QAbstractButton>(d, res::find::kCancelButton)->click();
+    });
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(found, "Find Event");
 
     // Ctrl+Q ends the program as F3 does, after the question about the unsaved delete.
     cancelQuit();
