@@ -109,6 +109,31 @@ bool DateCalculatorDialog::onCalculate() {
     return true;
 }
 
+void DateCalculatorDialog::onTextChanged(int id) {
+    if (!shortFieldFull(m_form.text(id))) {
+        return;
+    }
+    const bool dayFirst = m_state.dateFormat.dayFirst();
+    struct DateFields {
+        int first;
+        int second;
+        int year;
+    };
+    const DateFields dates[] = {
+        {dayFirst ? res_calc::kStartDayFirst : res_calc::kStartMonthFirst,
+         dayFirst ? res_calc::kStartMonthSecond : res_calc::kStartDaySecond, res_calc::kStartYear},
+        {dayFirst ? res_calc::kFinishDayFirst : res_calc::kFinishMonthFirst,
+         dayFirst ? res_calc::kFinishMonthSecond : res_calc::kFinishDaySecond, res_calc::kFinishYear},
+    };
+    for (const DateFields& date : dates) {
+        if (id == date.first) {
+            m_form.setFocus(date.second);
+        } else if (id == date.second) {
+            m_form.setFocus(date.year);
+        }
+    }
+}
+
 void DateCalculatorDialog::onButton(int id) {
     if (id == res_calc::kCalculateButton) {
         onCalculate();
