@@ -7,7 +7,9 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextBrowser>
+#include <algorithm>
 #include <memory>
 
 #include "resources/resources.h"
@@ -25,13 +27,17 @@ public:
         m_window.setWindowTitle(QApplication::applicationName() + " Help");
         m_window.setWindowFlag(Qt::Window);
         auto* layout = new QHBoxLayout(&m_window);
-        layout->addWidget(&m_contents, 1);
-        layout->addWidget(&m_text, 3);
+        layout->addWidget(&m_contents, 0);
+        layout->addWidget(&m_text, 1);
         for (const HelpPanel& panel : m_panels) {
             m_contents.addItem(QString::fromStdString(panel.title));
         }
+        // The topics are read whole, beside the scroll bar the list may need.
+        const int listWidth = m_contents.sizeHintForColumn(0) + 2 * m_contents.frameWidth() +
+                              m_contents.verticalScrollBar()->sizeHint().width() + 4;
+        m_contents.setMinimumWidth(listWidth);
         QObject::connect(&m_contents, &QListWidget::currentRowChanged, [this](int row) { showRow(row); });
-        m_window.resize(640, 420);
+        m_window.resize(std::max(640, listWidth + 420), 420);
     }
 
     void show(int number) {
