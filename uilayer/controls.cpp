@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -342,6 +343,19 @@ void layOutTopLevel(TopLevel& top, const res::DialogTemplate& tmpl, WindowObject
         }
         scale *= std::max(0.5, std::min({0.95, double(area.width()) / outer.width(),
                                          double(area.height() - menuHeight) / (outer.height() - menuHeight)}));
+    }
+    if (scale < 1.0) {
+        // The character box is whole pixels: in a smaller font it can round down further than
+        // the text shrinks, and a label would then run into the field beside it. The font is
+        // made as much smaller again as keeps its text as full in the box as at its own size.
+        const QFont natural = fontFromName(tmpl.font);
+        const double naturalFill =
+            QFontMetricsF(natural).averageCharWidth() / std::max(1, QFontMetrics(natural).averageCharWidth());
+        const double fill = QFontMetricsF(dialogFont).averageCharWidth() / std::max(1, box.averageWidth);
+        if (fill > naturalFill) {
+            scale *= naturalFill / fill;
+            dialogFont = fontFromName(tmpl.font, scale);
+        }
     }
     top.fontScale = scale;
     top.frame->setFont(dialogFont);

@@ -348,7 +348,7 @@ TEST_F(DialogsGui, DateCalculatorFieldsPassTheFocusOnAsTheEditorsDo) {
             const auto typeDate = [d](int field, std::string_view digits) {
                 byId<QLineEdit>(d, field)->setFocus();
                 for (char digit : digits) {
-                    QTest::keyClick(QApplication::focusWidget(), digit);
+                    QTest::keyClick(d->focusWidget(), digit);
                 }
             };
             typeDate(c.startFirst, c.start);
