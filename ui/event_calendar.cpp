@@ -23,6 +23,22 @@ const cal::DayColours& coloursOf(int16_t mark) {
 
 }  // namespace
 
+std::string spokenDay(const Date& date, int16_t mark) {
+    std::string text = std::string(weekdayName(dayOfWeek(date))) + ", " + std::to_string(date.day) + " " +
+                       std::string(monthName(date.month)) + " " + std::to_string(date.year);
+    switch (static_cast<DayMark>(mark)) {
+        case DayMark::Event:
+            return text + ", event";
+        case DayMark::HolidaySpan:
+            return text + ", holiday";
+        case DayMark::Today:
+            return text + ", today";
+        case DayMark::None:
+            break;
+    }
+    return text;
+}
+
 EventCalendar::EventCalendar(AppState& state, DialogForm& form, CalendarDialogs& dialogs, Reporter& reporter,
                              const Clock& clock)
     : m_state(state), m_form(form), m_dialogs(dialogs), m_reporter(reporter), m_clock(clock) {}
@@ -60,6 +76,7 @@ void EventCalendar::fillCalendar() {
         m_form.setText(id, std::to_string(cell.cellDay));
         const cal::DayColours& colours = coloursOf(cell.dayMark);
         m_form.setColours(id, colours.digits, colours.background);
+        m_form.setAccessibleName(id, spokenDay(Date{cell.cellDay, m_shownMonth, m_shownYear}, cell.dayMark));
     }
     placeTabStop();
 

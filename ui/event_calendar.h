@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/dates.h"
 #include "core/report.h"
@@ -44,6 +45,10 @@ public:
     // The event editor, with editorMode 2 and selectedDate set.
     virtual void runEventEditor() = 0;
 };
+
+// What a screen reader says of a day button: "Sunday, 27 December 2026", with ", event",
+// ", holiday" or ", today" after it by the day's mark.
+std::string spokenDay(const Date& date, int16_t mark);
 
 // The first and last year the calendar shows.
 constexpr int kFirstCalendarYear = 1;

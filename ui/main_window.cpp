@@ -174,6 +174,8 @@ void MainWindow::showToolTips() {
                    toolTipOfItem(getText(control(menuBar, tip.item, "Menu Item"))));
     }
     setToolTip(control(m_frame, kEditButton, "Push Button"), "Edit Selected Event");
+    // The list has no label of its own for a screen reader to call it by.
+    setAccessibleName(control(m_frame, kEventList, "Listbox"), "Events");
 }
 
 void MainWindow::updateTitle() {

@@ -39,6 +39,7 @@ void StatisticsDialog::onButton(int id) {
 }
 
 void ProductInfoDialog::fill() {
+    m_form.setAccessibleName(res_product::kCloseButton, "OK");  // it shows a picture only
     const WindowRect screen = m_form.screen();
     const WindowRect dialog = m_form.geometry(DialogForm::kSelf);
     m_form.move(DialogForm::kSelf, screen.width / 2 - dialog.width / 2, screen.height / 2 - dialog.height / 2);

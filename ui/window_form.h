@@ -27,6 +27,7 @@ public:
     void setVisible(int id, bool visible) override;
     void setFocus(int id) override;
     void setTabStop(int id, bool on) override;
+    void setAccessibleName(int id, std::string_view name) override;
     void setColours(int id, int32_t foreground, int32_t background) override;
     void alarm() override;
     WindowRect geometry(int id) const override;

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "uilayer/control_names.h"
 #include "uilayer/dialog_units.h"
 #include "uilayer/fonts.h"
 #include "uilayer/menus.h"
@@ -453,6 +454,12 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
         }
         if (c.cls == ControlClass::EntryField) {
             widget->installEventFilter(focusNotifier());
+        }
+        // A screen reader names a field, a list or a combination box by the label beside it.
+        if (c.cls == ControlClass::EntryField || c.cls == ControlClass::ListBox || c.cls == ControlClass::ComboBox) {
+            if (const std::string name = nameBeside(tmpl.controls, size_t(entry.order)); !name.empty()) {
+                widget->setAccessibleName(QString::fromStdString(name));
+            }
         }
     }
 }

@@ -400,7 +400,17 @@ void setTabStop(const WindowObject& handle, bool on) {
 
 void setToolTip(const WindowObject& handle, std::string_view text) {
     if (QWidget* w = target(handle)) {
-        w->setToolTip(QString::fromUtf8(text.data(), qsizetype(text.size())));
+        const QString tip = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        w->setToolTip(tip);
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->text().isEmpty()) {
+            button->setAccessibleName(tip);
+        }
+    }
+}
+
+void setAccessibleName(const WindowObject& handle, std::string_view name) {
+    if (QWidget* w = target(handle)) {
+        w->setAccessibleName(QString::fromUtf8(name.data(), qsizetype(name.size())));
     }
 }
 

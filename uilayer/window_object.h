@@ -189,8 +189,11 @@ void setFocus(const WindowObject& handle);
 // them (the day of a calendar's grid that holds the grid's one Tab stop) gets it and gives it
 // back as the focus moves among them; it keeps its place in the Tab order, its template's.
 void setTabStop(const WindowObject& handle, bool on);
-// The text shown when the pointer rests on the control; empty for none.
+// The text shown when the pointer rests on the control; empty for none. A button that shows a
+// picture and no text is also called by it for a screen reader.
 void setToolTip(const WindowObject& handle, std::string_view text);
+// Our own: what a screen reader calls the control, where its text does not say it.
+void setAccessibleName(const WindowObject& handle, std::string_view name);
 
 // List box and combination box operations.
 int insertItem(const WindowObject& list, int index, std::string_view text);  // -1 appends

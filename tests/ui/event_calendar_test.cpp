@@ -174,7 +174,7 @@ TEST_F(CalendarGui, ShowsTheDaysOfTheMonthInTheCellsOfTheirWeekdays) {
     }
 }
 
-TEST_F(CalendarGui, ColoursEachDayByItsMark) {
+TEST_F(CalendarGui, ColoursAndNamesEachDayByItsMark) {
     // July 1997 starts on a Tuesday (cell 2); today is the 10th.
     state.database.events = *test::tableOf({
         test::onceOff(EventTypeCode::Normal, 5, 7, 1997),
@@ -186,10 +186,17 @@ TEST_F(CalendarGui, ColoursEachDayByItsMark) {
         int day;
         QRgb digits;
         QRgb background;
+        std::string spoken;  // what a screen reader says of the day
     };
     const Case cases[] = {
-        {1, kBlack, kGrey},  {5, kBlue, kGrey},  {20, kYellow, kDarkGrey}, {22, kYellow, kDarkGrey},
-        {23, kBlack, kGrey}, {25, kBlue, kGrey}, {10, kWhite, kBlack},     {31, kBlack, kGrey},
+        {1, kBlack, kGrey, "Tuesday, 1 July 1997"},
+        {5, kBlue, kGrey, "Saturday, 5 July 1997, event"},
+        {20, kYellow, kDarkGrey, "Sunday, 20 July 1997, holiday"},
+        {22, kYellow, kDarkGrey, "Tuesday, 22 July 1997, holiday"},
+        {23, kBlack, kGrey, "Wednesday, 23 July 1997"},
+        {25, kBlue, kGrey, "Friday, 25 July 1997, event"},
+        {10, kWhite, kBlack, "Thursday, 10 July 1997, today"},
+        {31, kBlack, kGrey, "Thursday, 31 July 1997"},
     };
     open({10, 7, 1997}, [&cases](QDialog* d) {
         for (const Case& c : cases) {
@@ -198,6 +205,8 @@ TEST_F(CalendarGui, ColoursEachDayByItsMark) {
             EXPECT_EQ(shown.text, std::to_string(c.day));
             EXPECT_EQ(shown.digits, c.digits);
             EXPECT_EQ(shown.background, c.background);
+            EXPECT_EQ(byId<QPushButton>(d, cal::kFirstDayButton + 2 + c.day - 1)->accessibleName().toStdString(),
+                      c.spoken);
         }
         // The month after has none of these marks, whatever its cells showed before.
         click(d, cal::kNextMonthButton);

@@ -73,6 +73,8 @@ public:
     }
     void setTabStop(int id, bool on) override { at(id).tabStop = on; }
     bool tabStop(int id) const { return at(id).tabStop; }
+    void setAccessibleName(int id, std::string_view name) override { at(id).accessibleName = std::string(name); }
+    std::string accessibleName(int id) const { return at(id).accessibleName; }
     void setColours(int id, int32_t foreground, int32_t background) override {
         at(id).colours = {foreground, background};
     }
@@ -98,6 +100,7 @@ public:
 private:
     struct Control {
         std::string text;
+        std::string accessibleName;
         int limit = 0;
         bool visible = true;
         bool enabled = true;
