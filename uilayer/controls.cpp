@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
+#include <vector>
 
 #include "uilayer/control_names.h"
 #include "uilayer/dialog_units.h"
@@ -212,6 +213,26 @@ void showAsReadOnly(QLineEdit* edit) {
     edit->setStyleSheet("QLineEdit { padding: 0px; border: none; background: palette(window); }");
 }
 
+// Of two controls that overlap, the one earlier in the template lies on top (a reminder line
+// over its shadow, the tool buttons over their strip); the rest stay in template order, which
+// is the order a screen reader reads them in. Group boxes only frame what lies inside them and
+// take no part.
+void stackAsTemplatesExpect(const std::vector<QWidget*>& controls) {
+    const auto isGroupBox = [](const QWidget* w) { return qobject_cast<const QGroupBox*>(w) != nullptr; };
+    for (size_t later = 1; later < controls.size(); ++later) {
+        if (isGroupBox(controls[later])) {
+            continue;
+        }
+        for (size_t earlier = 0; earlier < later; ++earlier) {
+            if (!isGroupBox(controls[earlier]) &&
+                controls[earlier]->geometry().intersects(controls[later]->geometry())) {
+                controls[later]->stackUnder(controls[earlier]);
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 Qt::FocusPolicy focusPolicyOf(res::ControlClass cls, uint32_t style) {
@@ -372,6 +393,7 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
                     int parentHeight, double fontScale) {
     QButtonGroup* group = nullptr;
     QLabel* waitingLabel = nullptr;  // a label's mnemonic moves the focus to the next control
+    std::vector<QWidget*> made;
     for (const res::ControlTemplate& c : tmpl.controls) {
         if (c.style & st::kGroup) {
             group = nullptr;
@@ -433,7 +455,6 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
         widget->setEnabled(!(c.style & st::kDisabled));
         widget->setVisible(!(c.style & st::kHidden));
         setWidgetId(widget, c.id);
-        widget->lower();  // the first control of a template lies on top, as templates expect
         WidgetEntry entry;
         entry.cls = c.cls;
         entry.style = c.style;
@@ -455,6 +476,7 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
         if (c.cls == ControlClass::EntryField) {
             widget->installEventFilter(focusNotifier());
         }
+        made.push_back(widget);
         // A screen reader names a field, a list or a combination box by the label beside it.
         if (c.cls == ControlClass::EntryField || c.cls == ControlClass::ListBox || c.cls == ControlClass::ComboBox) {
             if (const std::string name = nameBeside(tmpl.controls, size_t(entry.order)); !name.empty()) {
@@ -462,6 +484,7 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
             }
         }
     }
+    stackAsTemplatesExpect(made);
 }
 
 }  // namespace kestal::ui_detail
