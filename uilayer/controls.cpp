@@ -66,7 +66,9 @@ QWidget* makeButton(const res::ControlTemplate& c, QWidget* parent, QButtonGroup
         case st::kRadioButton:
         case st::kAutoRadioButton: {
             button = new QRadioButton(text, parent);
-            button->setAutoExclusive(false);
+            // Exclusive within the template's group, which the button group is; kept on, for Qt
+            // tells a screen reader a radio button that is not is a check box.
+            button->setAutoExclusive(true);
             if (!group) {
                 group = new QButtonGroup(parent);
             }
@@ -216,15 +218,18 @@ void showAsReadOnly(QLineEdit* edit) {
 // Of two controls that overlap, the one earlier in the template lies on top (a reminder line
 // over its shadow, the tool buttons over their strip); the rest stay in template order, which
 // is the order a screen reader reads them in. Group boxes only frame what lies inside them and
-// take no part.
+// take no part; buttons that share an edge (the calendar's days) lie as they come, each over
+// the one before, alike all over the grid.
 void stackAsTemplatesExpect(const std::vector<QWidget*>& controls) {
     const auto isGroupBox = [](const QWidget* w) { return qobject_cast<const QGroupBox*>(w) != nullptr; };
+    const auto isButton = [](const QWidget* w) { return qobject_cast<const QAbstractButton*>(w) != nullptr; };
     for (size_t later = 1; later < controls.size(); ++later) {
         if (isGroupBox(controls[later])) {
             continue;
         }
         for (size_t earlier = 0; earlier < later; ++earlier) {
-            if (!isGroupBox(controls[earlier]) &&
+            const bool buttons = isButton(controls[earlier]) && isButton(controls[later]);
+            if (!isGroupBox(controls[earlier]) && !buttons &&
                 controls[earlier]->geometry().intersects(controls[later]->geometry())) {
                 controls[later]->stackUnder(controls[earlier]);
                 break;
