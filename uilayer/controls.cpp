@@ -258,9 +258,13 @@ void applyColour(QWidget* widget, int which, int32_t rgb) {
     const bool foreground = which == kForeground;
     palette.setColor(foreground ? QPalette::WindowText : QPalette::Window, colour);
     palette.setColor(foreground ? QPalette::Text : QPalette::Base, colour);
-    // A push button draws its face and its text with roles of its own.
+    // A push button draws its face and its text with roles of its own, and its focus frame in
+    // the text's colour, which reads on its face as the text does.
     if (qobject_cast<QPushButton*>(widget)) {
         palette.setColor(foreground ? QPalette::ButtonText : QPalette::Button, colour);
+        if (foreground) {
+            palette.setColor(QPalette::Highlight, colour);
+        }
     }
     widget->setPalette(palette);
 }
