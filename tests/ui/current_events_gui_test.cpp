@@ -103,6 +103,8 @@ TEST_F(CurrentEventsWindow, F1ShowsTheDialogsHelpPanel) {
     ASSERT_TRUE(createHelpInstance(KESTAL_HELP_LIBRARY));
     int panel = 0;
     test::whenModal<QDialog>([&panel](QDialog* d) {
+        // A key reaches the window the user works in: the dialog once it is active.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
         QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_F1);
         panel = shownHelpPanel();
         byId<QAbstractButton>(d, kOkButton)->click();
