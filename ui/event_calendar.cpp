@@ -21,6 +21,18 @@ const cal::DayColours& coloursOf(int16_t mark) {
     return cal::kDayColours[mark >= 0 && static_cast<size_t>(mark) < cal::kDayColours.size() ? size_t(mark) : 0];
 }
 
+struct MonthOfYear {
+    int month;
+    int year;  // -1 for a month before year 0
+};
+
+// The month `months` on from month/year, counted in months since January of year 0 so that
+// the month and year carry together: monthsOn(12, 1997, 1) == {1, 1998}.
+MonthOfYear monthsOn(int month, int year, int months) {
+    const int shown = year * 12 + (month - 1) + months;
+    return shown < 0 ? MonthOfYear{1, -1} : MonthOfYear{shown % 12 + 1, shown / 12};
+}
+
 }  // namespace
 
 std::string spokenDay(const Date& date, int16_t mark) {
@@ -129,13 +141,12 @@ bool EventCalendar::onKey(int id, int key, int modifiers) {
     const Date from{m_state.calendar.cells[static_cast<size_t>(cell)].cellDay, m_shownMonth, m_shownYear};
     const auto byDays = [&from](int days) { return dateFromDayNumber(dayNumber(from) + days); };
     const auto byMonths = [&from](int months) {
-        // Months since January of year 0, so that the month and year carry together.
-        const int shown = from.year * 12 + (from.month - 1) + months;
-        const int year = shown < 0 ? -1 : shown / 12;
-        const int month = shown < 0 ? 1 : shown % 12 + 1;
-        const int last = year < kFirstCalendarYear ? 31 : daysInMonth(month, year);
-        return Date{static_cast<int16_t>(std::min<int>(from.day, last)), static_cast<int16_t>(month),
-                    static_cast<int16_t>(year)};
+        const MonthOfYear to = monthsOn(from.month, from.year, months);
+        if (to.year < kFirstCalendarYear || to.year > kLastCalendarYear) {
+            return Date{1, 1, 0};  // past the years shown
+        }
+        const int day = std::min<int>(from.day, daysInMonth(to.month, to.year));
+        return Date{static_cast<int16_t>(day), static_cast<int16_t>(to.month), static_cast<int16_t>(to.year)};
     };
     const int yearOrMonth = (modifiers & key::kCtrl) != 0 ? 12 : 1;
     Date to;
@@ -208,15 +219,13 @@ void EventCalendar::onAddsNewEventClicked() {
 }
 
 bool EventCalendar::page(int months) {
-    // Months since January of year 0, so that the month and year carry together.
-    const int shown = m_shownYear * 12 + (m_shownMonth - 1) + months;
-    const int year = shown / 12;
-    if (shown < 0 || year < kFirstCalendarYear || year > kLastCalendarYear) {
+    const MonthOfYear to = monthsOn(m_shownMonth, m_shownYear, months);
+    if (to.year < kFirstCalendarYear || to.year > kLastCalendarYear) {
         m_form.alarm();
         return false;
     }
-    m_shownYear = static_cast<int16_t>(year);
-    m_shownMonth = static_cast<int16_t>(shown % 12 + 1);
+    m_shownYear = static_cast<int16_t>(to.year);
+    m_shownMonth = static_cast<int16_t>(to.month);
     fillCalendar();
     return true;
 }
