@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -48,6 +49,24 @@ int imageNamedBy(std::string_view text) {
     return res::image(id) ? id : 0;
 }
 
+// A push button in colours of its own (a day of the calendar) shows the keyboard's focus as a
+// frame in its text's colour just inside its edge: the style's own focus frame is drawn in the
+// desktop's highlight colour, which can all but vanish on the button's face (white on black).
+class ColouredButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (hasFocus() && property("kestalColoured").toBool() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            QPainter painter(this);
+            painter.setPen(QPen(palette().color(QPalette::ButtonText), 2));
+            painter.drawRect(QRectF(rect()).adjusted(3, 3, -3, -3));
+        }
+    }
+};
+
 QWidget* makeButton(const res::ControlTemplate& c, QWidget* parent, QButtonGroup*& group) {
     const QString text = displayText(c.text);
     QAbstractButton* button = nullptr;
@@ -76,7 +95,7 @@ QWidget* makeButton(const res::ControlTemplate& c, QWidget* parent, QButtonGroup
             break;
         }
         default: {
-            auto* push = new QPushButton(text, parent);
+            auto* push = new ColouredButton(text, parent);
             push->setAutoDefault(c.style & st::kEnterPresses);
             push->setDefault(c.style & st::kDefault);
             button = push;
@@ -259,12 +278,10 @@ void applyColour(QWidget* widget, int which, int32_t rgb) {
     palette.setColor(foreground ? QPalette::WindowText : QPalette::Window, colour);
     palette.setColor(foreground ? QPalette::Text : QPalette::Base, colour);
     // A push button draws its face and its text with roles of its own, and its focus frame in
-    // the text's colour, which reads on its face as the text does.
+    // the text's colour (ColouredButton), which reads on its face as the text does.
     if (qobject_cast<QPushButton*>(widget)) {
         palette.setColor(foreground ? QPalette::ButtonText : QPalette::Button, colour);
-        if (foreground) {
-            palette.setColor(QPalette::Highlight, colour);
-        }
+        widget->setProperty("kestalColoured", true);
     }
     widget->setPalette(palette);
 }

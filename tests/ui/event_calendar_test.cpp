@@ -501,6 +501,30 @@ TEST_F(CalendarGui, EnterOrSpaceOnADayDoesWhatAClickDoesInEitherMode) {
     });
 }
 
+TEST_F(CalendarGui, TheFocusedDayShowsAFrameInItsDigitsColour) {
+    // Just inside the button's left edge, half way down: the face, or the focus frame.
+    const auto edge = [](QDialog* d, int cell) {
+        QPushButton* b = byId<QPushButton>(d, cal::kFirstDayButton + cell);
+        return b->grab().toImage().pixel(3, b->height() / 2) & 0xffffff;
+    };
+    std::vector<QRgb> seen;
+    // July 1997 starts on a Tuesday: the 15th (today) is cell 16.
+    open({15, 7, 1997}, [&](QDialog* d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        press(d, Qt::Key_Right);
+        seen.push_back(edge(d, 17));  // the 16th, black on grey, focused
+        seen.push_back(edge(d, 16));  // today, not focused
+        press(d, Qt::Key_Left);
+        seen.push_back(edge(d, 16));  // today, white on black, focused
+        seen.push_back(edge(d, 17));
+    });
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], kBlack);
+    EXPECT_EQ(seen[1], kBlack);  // the face of today's cell
+    EXPECT_EQ(seen[2], kWhite);
+    EXPECT_NE(seen[3], kBlack);  // the grey face again
+}
+
 TEST_F(CalendarGui, PagingByAButtonKeepsTheFocusedDayWithinTheMonth) {
     std::string focused;
     open({31, 1, 1997}, [&focused](QDialog* d) {
