@@ -115,6 +115,20 @@ TEST_F(MainWindowDesktop, FieldsLookEditableOrReadOnlyInTheDesktopsPalette) {
     QApplication::setPalette(light);
 }
 
+TEST_F(MainWindowDesktop, TheDescriptionRowLiesBelowTheToolStrip) {
+    // At twice the scale the window is laid out in a smaller font to fit the screen, while the
+    // strip keeps the height of the tool buttons' pictures.
+    openWindow();
+    const auto widget = [this](int id, std::string_view kind) {
+        return ui_detail::widgetOf(control(window->frame(), id, kind).window);
+    };
+    const QRect strip = widget(kToolbarStrip, "Rectangle")->geometry();
+    const QRect description = widget(kDescriptionField, "Entry Field")->geometry();
+    const QRect list = widget(kEventList, "Listbox")->geometry();
+    EXPECT_GT(description.top(), strip.bottom());
+    EXPECT_GT(list.top(), widget(kOwnerField, "Entry Field")->geometry().bottom());
+}
+
 TEST_F(MainWindowDesktop, ToolbarButtonsSayWhatTheyDo) {
     openWindow();
     struct Case {
