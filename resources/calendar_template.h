@@ -4,9 +4,11 @@
 // and has at most 31 days, so cells 37 to 41 are never used.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
+#include "resources/colours.h"
 #include "resources/template_builders.h"
 
 namespace kestal::res::calendar {
@@ -41,14 +43,18 @@ constexpr int dayButtonY(int cell) {
 constexpr int kDayButtonWidth = 28;
 constexpr int kDayButtonHeight = 21;
 
-// The colours of a shown day: grey behind black, blue or yellow digits; today white on black.
-constexpr int32_t kDayBackground = rgb(204, 204, 204);
-constexpr int32_t kPlainDigits = rgb(0, 0, 0);
-constexpr int32_t kEventDigits = rgb(0, 0, 255);
-constexpr int32_t kHolidaySpanDigits = rgb(255, 255, 0);
-constexpr int32_t kTodayDigits = rgb(255, 255, 255);
-constexpr int32_t kTodayBackground = rgb(0, 0, 0);
-constexpr int32_t kHeadingColour = rgb(255, 0, 0);
+// The colours of a shown day by its mark (none, an event, a day of a holiday of several days,
+// today): digits and background.
+struct DayColours {
+    int32_t digits;
+    int32_t background;
+};
+inline constexpr std::array kDayColours{
+    DayColours{colour::kBlack, colour::kDayBackground},
+    DayColours{colour::kEventDigits, colour::kDayBackground},
+    DayColours{colour::kHolidaySpanDigits, colour::kHolidaySpanBackground},
+    DayColours{colour::kWhite, colour::kBlack},
+};
 
 namespace detail {
 
@@ -57,7 +63,7 @@ using namespace build;
 constexpr ControlTemplate heading(int column, std::string_view text) {
     return withFont(withColours(label(kHeadings[static_cast<size_t>(column)], text, dayButtonX(column), 136,
                                       kDayButtonWidth, 8, style::kCentre),
-                                kHeadingColour, kNoColour),
+                                colour::kHeadingRed, kNoColour),
                     "8.Helv");
 }
 
@@ -82,7 +88,7 @@ constexpr std::array kFrameAndHeadings{
     heading(6, "Sat"),
 };
 constexpr std::array kDays = dayButtons(std::make_index_sequence<kDayButtonCount>{});
-constexpr std::array kTheRest{
+constexpr std::array kPagingAndChoice{
     label(kTitle, "Calendar for the month of August, 1995:", 16, 156, 300, 9),
     pushButton(kNextMonthButton, "Next Month", 226, 130, 100, 14, style::kTabStop | style::kGroup),
     pushButton(kPreviousMonthButton, "Previous Month", 226, 113, 100, 14),
@@ -91,28 +97,26 @@ constexpr std::array kTheRest{
     groupBox(kMouseClickGroup, "Mouse Click", 226, 36, 100, 36),
     radio(kShowsEvents, "Shows Events", 232, 52, 90, 10, style::kTabStop | style::kGroup),
     radio(kAddsNewEvent, "Adds New Event", 232, 41, 90, 10),
+};
+constexpr std::array kHelpAndExit{
     pushButton(kHelpButton, "Help", 226, 14, 36, 14, style::kTabStop | style::kGroup | style::kHelp),
     pushButton(kExitButton, "Exit Calendar", 266, 14, 60, 14, style::kTabStop | style::kGroup),
 };
 
-template <size_t A, size_t B, size_t C>
-constexpr std::array<ControlTemplate, A + B + C> join(const std::array<ControlTemplate, A>& a,
-                                                      const std::array<ControlTemplate, B>& b,
-                                                      const std::array<ControlTemplate, C>& c) {
-    std::array<ControlTemplate, A + B + C> all{};
+template <size_t... Sizes>
+constexpr std::array<ControlTemplate, (Sizes + ...)> join(const std::array<ControlTemplate, Sizes>&... parts) {
+    std::array<ControlTemplate, (Sizes + ...)> all{};
     size_t i = 0;
-    for (const auto& x : a)
-        all[i++] = x;
-    for (const auto& x : b)
-        all[i++] = x;
-    for (const auto& x : c)
-        all[i++] = x;
+    ((std::copy(parts.begin(), parts.end(), all.begin() + i), i += parts.size()), ...);
     return all;
 }
 
 }  // namespace detail
 
-inline constexpr std::array kControls = detail::join(detail::kFrameAndHeadings, detail::kDays, detail::kTheRest);
+// The day buttons come after the "Mouse Click" choice, so that the grid's one Tab stop (the
+// focused day's button) follows it in the Tab order.
+inline constexpr std::array kControls =
+    detail::join(detail::kFrameAndHeadings, detail::kPagingAndChoice, detail::kDays, detail::kHelpAndExit);
 inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Event Calendar", 0, 0, 337, 175, kControls};
 
 }  // namespace kestal::res::calendar

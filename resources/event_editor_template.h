@@ -142,6 +142,7 @@ inline constexpr std::array kControls{
     label(kReasonLine, "", 178, 7, 190, 16, style::kWordBreak),
 };
 
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Event Editor", 0, 0, 376, 197, kControls};
+inline constexpr DialogTemplate kTemplate =
+    withoutCloseButton({kDialog, WindowKind::Dialog, "Event Editor", 0, 0, 376, 197, kControls});
 
 }  // namespace kestal::res::editor

@@ -3,12 +3,14 @@
 // menu and its accelerator table.
 #include "resources/main_window.h"
 
+#include "resources/colours.h"
+
 namespace kestal::res {
 namespace {
 
 using namespace style;
-constexpr int32_t kFieldGrey = rgb(201, 201, 201);
-constexpr int32_t kBlack = rgb(0, 0, 0);
+using colour::kBlack;
+using colour::kFieldGrey;
 constexpr uint32_t kToolButton = kPushButton | kImage | kNoPointerFocus;
 
 constexpr ControlTemplate kControls[] = {
@@ -71,7 +73,7 @@ const MenuItem kMainMenu[] = {
     {M::kItem, 2014, "~Delete Selected Event(s)\tAlt-D"},
     {M::kItem, 2015, "~Undelete Last Deleted Event"},
     {M::kSeparator, 0, ""},
-    {M::kItem, 2016, "~Find Event\tAlt-F"},
+    {M::kItem, 2016, "~Find Event\tCtrl-F"},
     {M::kItem, 2017, "Find ~Next"},
     {M::kEnd, 0, ""},
     {M::kSubmenu, 2018, "E~vents"},
@@ -121,6 +123,9 @@ const Accelerator kMainAccelerators[] = {
     {A::kAlt, 'd', 2014},
     {A::kAlt, 'F', 2016},
     {A::kAlt, 'f', 2016},
+    // Alt-F opens the File menu, as desktops expect; Find takes Ctrl-F, which its item names.
+    {A::kCtrl, 'F', 2016},
+    {A::kCtrl, 'f', 2016},
     {A::kAlt, 'V', 2018},
     {A::kAlt, 'v', 2018},
     {A::kAlt, 'C', 2021},

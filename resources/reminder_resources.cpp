@@ -23,6 +23,8 @@ const Picture kPictures[] = {
     {current_events::kNextBitmap, next_entry_xpm, next_entry_2x_xpm},
     {current_events::kPreviousBitmap, previous_entry_xpm, previous_entry_2x_xpm},
     {scheduled_program::kPointer, scheduled_program_xpm, scheduled_program_2x_xpm},
+    // The dialog's own icon, numbered like its template: the pointer it shows.
+    {scheduled_program::kDialog, scheduled_program_xpm, scheduled_program_2x_xpm},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "resources/colours.h"
 #include "resources/template_builders.h"
 
 namespace kestal::res {
@@ -39,17 +40,11 @@ constexpr int kHelpPanel = 5022;
 constexpr int kShownLineWidth = 70;
 
 using namespace build;
-constexpr int32_t kRed = rgb(255, 28, 0);
-constexpr int32_t kGreen = rgb(57, 173, 0);
-constexpr int32_t kViolet = rgb(255, 97, 255);
-constexpr int32_t kNearWhite = rgb(251, 251, 251);
-constexpr int32_t kBlack = rgb(0, 0, 0);
-
 constexpr ControlTemplate shadow(int id, int x, int y) {
-    return withColours(label(id, "", x + 1, y - 1, 390, 8), kBlack, kBlack);
+    return withColours(label(id, "", x + 1, y - 1, 390, 8), colour::kBlack, colour::kBlack);
 }
-constexpr ControlTemplate line(int id, int32_t colour, int y, uint32_t flags) {
-    return withColours(label(id, "", 14, y, 390, 8, flags), colour, kNearWhite);
+constexpr ControlTemplate line(int id, int32_t text, int y, uint32_t flags) {
+    return withColours(label(id, "", 14, y, 390, 8, flags), text, colour::kReminderBackground);
 }
 
 // Enter presses the button that has the focus: the focus rules lead the reader through the
@@ -58,10 +53,11 @@ constexpr uint32_t kButton = style::kTabStop | style::kEnterPresses;
 
 // A control earlier in the template lies over the later ones: each line over its shadow.
 inline constexpr std::array kControls{
-    line(kHeadingLine, kRed, 76, style::kCentre),
-    line(kWhenLine, kGreen, 61, 0),
-    line(kDescriptionLine, kNoColour, 45, 0),
-    line(kNoteLine, kViolet, 29, 0),
+    line(kHeadingLine, colour::kReminderHeading, 76, style::kCentre),
+    line(kWhenLine, colour::kReminderWhen, 61, 0),
+    // Black, not the desktop's text colour, which a dark desktop makes light on the near-white.
+    line(kDescriptionLine, colour::kBlack, 45, 0),
+    line(kNoteLine, colour::kReminderNote, 29, 0),
     shadow(kHeadingShadow, 14, 76),
     shadow(kWhenShadow, 14, 61),
     shadow(kDescriptionShadow, 14, 45),
@@ -77,7 +73,8 @@ inline constexpr std::array kControls{
     pushButton(kEditButton, "Edit", 14, 4, 32, 12, kButton),
     pushButton(kDeleteButton, "Delete", 45, 4, 32, 12, kButton),
 };
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Current Events", 0, 0, 417, 106, kControls};
+inline constexpr DialogTemplate kTemplate =
+    withoutCloseButton({kDialog, WindowKind::Dialog, "Current Events", 0, 0, 417, 106, kControls});
 }  // namespace current_events
 
 namespace scheduled_program {
@@ -92,12 +89,13 @@ using namespace build;
 inline constexpr std::array kControls{
     picture(kUnnamed, style::kIcon, "#1015", 10, 36),
     label(kUnnamed, "Scheduled Program:", 50, 60, 270, 8),
-    withColours(label(kDescriptionField, "", 50, 48, 270, 9), rgb(255, 0, 0), rgb(252, 252, 252)),
+    withColours(label(kDescriptionField, "", 50, 48, 270, 9), colour::kProgramDescription, colour::kProgramBackground),
     label(kUnnamed, "is due. Do you wish to perform it now?", 50, 36, 270, 8),
     pushButton(kYesButton, "~Yes", 110, 8, 50, 14, style::kTabStop | style::kGroup | style::kEnterPresses),
     pushButton(kNoButton, "~No", 170, 8, 50, 14, style::kTabStop | style::kEnterPresses),
 };
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Scheduled Program", 0, 0, 330, 77, kControls};
+inline constexpr DialogTemplate kTemplate =
+    withoutCloseButton({kDialog, WindowKind::Dialog, "Scheduled Program", 0, 0, 330, 77, kControls});
 }  // namespace scheduled_program
 
 }  // namespace kestal::res

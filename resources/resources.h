@@ -97,7 +97,9 @@ struct DialogTemplate {
     int x, y, cx, cy;  // dialog units, on the desktop
     std::span<const ControlTemplate> controls;
     std::string_view font = "10.System Proportional";
-    uint32_t frameStyle = frame::kStandard;  // frames only
+    // A frame's decoration; of a dialog only kSystemMenu counts: without it the dialog shows no
+    // close button, for a dialog whose close command does nothing.
+    uint32_t frameStyle = frame::kStandard;
     // A frame's client window class ("ProgSchDlg"): a client with a class paints its whole area
     // in the window's background colour, the dialog background colour unless one was set.
     std::string_view clientClass = {};
@@ -146,6 +148,10 @@ struct ResourceModule {
     std::span<const MenuResource> menus = {};
     std::span<const AcceleratorResource> accelerators = {};
 };
+
+// The program's own icon (the main window's picture), which every window carries that has no
+// picture of its own numbered like its template.
+constexpr int kApplicationIcon = 3000;
 
 // Lookups by number; nullptr or an empty span when the program holds no such resource.
 const DialogTemplate* dialogTemplate(int id);

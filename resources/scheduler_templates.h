@@ -89,7 +89,8 @@ inline constexpr std::array kControls{
     withFont(pushButton(kCancelButton, "~Cancel", 64, 8, 50, 14), kButtonFont),
     withFont(pushButton(kHelpButton, "~Help", 120, 8, 50, 14, kTabStop | style::kHelp), kButtonFont),
 };
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Program Edit", 0, 0, 335, 163, kControls};
+inline constexpr DialogTemplate kTemplate =
+    withoutCloseButton({kDialog, WindowKind::Dialog, "Program Edit", 0, 0, 335, 163, kControls});
 }  // namespace program_edit
 
 }  // namespace kestal::res

@@ -56,4 +56,10 @@ constexpr ControlTemplate withColours(ControlTemplate c, int32_t foreground, int
     return c;
 }
 
+// A dialog whose close command does nothing, shown without a close button.
+constexpr DialogTemplate withoutCloseButton(DialogTemplate dialog) {
+    dialog.frameStyle = frame::kTitleBar;
+    return dialog;
+}
+
 }  // namespace kestal::res::build

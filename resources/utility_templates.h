@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "resources/colours.h"
 #include "resources/template_builders.h"
 
 namespace kestal::res {
@@ -23,7 +24,8 @@ inline constexpr std::array kControls{
     pushButton(kSearchButton, "~Search", 8, 6, 50, 14, style::kTabStop | style::kGroup | style::kDefault),
     pushButton(kCancelButton, "~Cancel", 64, 6, 50, 14),
 };
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Find Event", 0, 0, 307, 42, kControls};
+inline constexpr DialogTemplate kTemplate =
+    withoutCloseButton({kDialog, WindowKind::Dialog, "Find Event", 0, 0, 307, 42, kControls});
 }  // namespace find
 
 namespace statistics {
@@ -40,20 +42,21 @@ inline constexpr std::array kPeriodCounts{3172, 3173, 3174, 3175, 3176, 3197};
 inline constexpr std::array kTypeCounts{3178, 3179, 3180, 3181, 3182, 3189, 3190, 3191, 3192, 3193, 3194, 3199};
 
 using namespace build;
-constexpr int32_t kNearWhite = rgb(253, 253, 253);
-constexpr int32_t kNearBlack = rgb(16, 16, 16);
 constexpr std::string_view kCountFont = "7.Helv";
 
 constexpr ControlTemplate count(int id, int x, int y) {
-    return withFont(withColours(label(id, "122", x, y, 26, 7, style::kRight), kNearBlack, kNoColour), kCountFont);
+    return withFont(withColours(label(id, "122", x, y, 26, 7, style::kRight), colour::kNearBlack, kNoColour),
+                    kCountFont);
 }
 
 inline constexpr std::array kControls{
     picture(kUnnamed, style::kIcon, "#1020", 8, 112),
     label(kUnnamed, "Event Reminder Records:", 44, 122, 100, 8),
-    withColours(label(kEventCount, "Text", 146, 122, 30, 8, style::kRight), rgb(32, 40, 255), kNearWhite),
+    withColours(label(kEventCount, "Text", 146, 122, 30, 8, style::kRight), colour::kEventTotal,
+                colour::kStatisticsBackground),
     label(kUnnamed, "Program Scheduler Records:", 188, 122, 110, 8),
-    withColours(label(kProgramCount, "Text", 300, 122, 30, 8, style::kRight), rgb(56, 85, 255), kNearWhite),
+    withColours(label(kProgramCount, "Text", 300, 122, 30, 8, style::kRight), colour::kProgramTotal,
+                colour::kStatisticsBackground),
 
     groupBox(kUnnamed, "Period Types", 8, 32, 110, 76),
     label(kUnnamed, "Once off:", 14, 90, 62, 7),
@@ -97,8 +100,8 @@ inline constexpr std::array kControls{
 
     pushButton(kOkButton, "Ok", 155, 8, 50, 14, style::kTabStop | style::kGroup | style::kDefault),
 };
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Database Statisitics", 0, 0, 360,
-                                          138,     kControls};
+inline constexpr DialogTemplate kTemplate =
+    withoutCloseButton({kDialog, WindowKind::Dialog, "Database Statisitics", 0, 0, 360, 138, kControls});
 }  // namespace statistics
 
 namespace product {
@@ -120,8 +123,8 @@ inline constexpr std::array kControls{
     label(kReleaseDate, "Release Date: 1st September, 1995", 12, 36, 278, 8, style::kCentre),
     pushButton(kCloseButton, "#1", 136, 12, 30, 20, style::kTabStop | style::kGroup | style::kDefault | style::kImage),
 };
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Product Information", 0, 0, 302,
-                                          131,     kControls};
+inline constexpr DialogTemplate kTemplate =
+    withoutCloseButton({kDialog, WindowKind::Dialog, "Product Information", 0, 0, 302, 131, kControls});
 }  // namespace product
 
 namespace calculator {
@@ -161,7 +164,7 @@ inline constexpr std::array kControls{
     label(3034, "-", 112, 107, 5, 8),
     entry(kStartYear, 4, 121, 107, 22, 8),
     label(3184, "Julian Date:", 183, 108, 42, 7),
-    label(kStartDayNumber, "", 227, 108, 28, 7),
+    label(kStartDayNumber, "", 229, 108, 28, 7),
     label(3022, "Finish Date:", 20, 87, 53, 8),
     entry(kFinishDayFirst, 2, 75, 87, 12, 8),
     entry(kFinishMonthFirst, 2, 75, 87, 12, 8, kTabStop | style::kHidden),
@@ -171,7 +174,7 @@ inline constexpr std::array kControls{
     label(3024, "-", 112, 87, 5, 8),
     entry(kFinishYear, 4, 121, 87, 22, 8),
     label(3185, "Julian Date:", 183, 88, 42, 7),
-    label(kFinishDayNumber, "", 227, 88, 28, 7),
+    label(kFinishDayNumber, "", 229, 88, 28, 7),
     groupBox(3023, "Calculation Results", 10, 33, 258, 41),
     label(3058, "\u2022", 14, 54, 5, 7),
     label(3037, "Difference Between Dates:", 20, 54, 116, 8),
@@ -187,7 +190,8 @@ inline constexpr std::array kControls{
     pushButton(kCalculateButton, "~Calculate", 79, 9, 70, 14, kTabStop | kGroup | style::kDefault),
     pushButton(kOkButton, "~Ok", 169, 9, 40, 14),
 };
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Date Calculator", 0, 0, 279, 135, kControls};
+inline constexpr DialogTemplate kTemplate =
+    withoutCloseButton({kDialog, WindowKind::Dialog, "Date Calculator", 0, 0, 279, 135, kControls});
 }  // namespace calculator
 
 namespace options {
@@ -229,7 +233,8 @@ inline constexpr std::array kControls{
     pushButton(kCancelButton, "Cancel", 64, 8, 50, 14),
     pushButton(kHelpButton, "~Help", 120, 8, 50, 14, kTabStop | style::kHelp),
 };
-inline constexpr DialogTemplate kTemplate{kDialog, WindowKind::Dialog, "Options", 0, 0, 323, 170, kControls};
+inline constexpr DialogTemplate kTemplate =
+    withoutCloseButton({kDialog, WindowKind::Dialog, "Options", 0, 0, 323, 170, kControls});
 }  // namespace options
 
 }  // namespace kestal::res

@@ -17,6 +17,20 @@ std::string importCountsText(const ICalendarImport& calendar) {
            std::to_string(calendar.skipped.size()) + " skipped.";
 }
 
+namespace {
+
+// "12 events exported to "/home/a/Kestal.ics".", with those that never occur counted after.
+std::string exportCountsText(const ICalendarResult& result, std::string_view path) {
+    std::string text = std::to_string(result.exported) + (result.exported == 1 ? " event" : " events") +
+                       " exported to \"" + std::string(path) + "\".";
+    if (result.leftOut > 0) {
+        text += " " + std::to_string(result.leftOut) + " left out: they never occur.";
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string importReportText(const ICalendarImport& calendar, const DateFormat& format) {
     std::string text;
     for (const ImportedEvent& e : calendar.events) {
@@ -44,7 +58,7 @@ ICalendarCommands::ICalendarCommands(AppState& state, FileCommandUser& user, Dat
 
 bool ICalendarCommands::exportCalendar() {
     const std::optional<std::string> chosen =
-        m_user.chooseSaveFile({"Export to iCalendar Format", "Export", std::string(kDefaultICalendarFileName)});
+        m_user.chooseSaveFile({"Export to iCalendar Format", "Export", std::string(kDefaultICalendarFileName), "ics"});
     if (!chosen || chosen->empty()) {
         return false;
     }
@@ -59,6 +73,9 @@ bool ICalendarCommands::exportCalendar() {
         m_user.showBox(describeError("Cannot export to \"" + *chosen + "\": " + result.write.error));
         return false;
     }
+    BoxDescription box = describeError(exportCountsText(result, *chosen));
+    box.style.icon = MessageIcon::Information;
+    m_user.showBox(box);
     return true;
 }
 

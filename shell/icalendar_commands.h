@@ -1,6 +1,6 @@
 // The iCalendar export and import as the main window runs them, and the import's report as
 // both the window and the command line show it. The export writes the calendar to a file the
-// user chooses and changes nothing else; the import appends the events of a calendar file to
+// user chooses, says so, and changes nothing else; the import appends the events of a calendar file to
 // the open database, sets unsavedChanges, refills the main list and reports what did not come
 // over in a scrollable box. The calendar file is read by the iCalendar helper program in a child
 // process (shell/icalendar_transfer.h), with a time limit and a Cancel button: a file that
@@ -35,7 +35,9 @@ public:
     ICalendarCommands(AppState& state, FileCommandUser& user, DatabaseView& view, std::function<Date()> today,
                       std::string helper, std::chrono::milliseconds timeLimit = kImportTimeLimit);
 
-    // The save dialog "Export to iCalendar Format"; true when the file was written.
+    // The save dialog "Export to iCalendar Format" (".ics" added to a name without an
+    // extension), then a box that says how many events went to which file; true when the file
+    // was written.
     bool exportCalendar();
     // The open dialog for .ics files, then the import; true when events were appended.
     bool importCalendar();

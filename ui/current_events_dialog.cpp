@@ -80,6 +80,9 @@ void CurrentEventsDialog::ensureSelectedDate() {
 }
 
 void CurrentEventsDialog::fill() {
+    // The two arrow buttons show pictures only.
+    m_form.setAccessibleName(ids::kPreviousButton, "Previous event");
+    m_form.setAccessibleName(ids::kNextButton, "Next event");
     m_state.currentEntry = 0;
     if (m_state.waiting.count <= 0) {
         m_form.dismiss(1);

@@ -40,6 +40,10 @@ public:
     virtual bool visible(int id) const = 0;
     virtual void setVisible(int id, bool visible) = 0;
     virtual void setFocus(int id) = 0;
+    // Whether the control takes the focus from Tab, at its place in the template's order.
+    virtual void setTabStop(int id, bool on) = 0;
+    // What a screen reader calls the control, where its text does not say it.
+    virtual void setAccessibleName(int id, std::string_view name) = 0;
     // The control's text and background colours as red-green-blue values (see res::rgb).
     virtual void setColours(int id, int32_t foreground, int32_t background) = 0;
     // The note alarm: the only sign of a rejected entry.

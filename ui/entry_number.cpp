@@ -1,6 +1,8 @@
 // Reading numbers from entry fields; see entry_number.h.
 #include "ui/entry_number.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -99,6 +101,10 @@ int16_t storedNumber(double value) {
         return std::numeric_limits<int16_t>::min();
     }
     return static_cast<int16_t>(whole);
+}
+
+bool shortFieldFull(std::string_view utf8) {
+    return std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }) >= 2;
 }
 
 }  // namespace kestal

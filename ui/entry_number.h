@@ -30,4 +30,9 @@ inline int16_t storedEntryNumber(std::string_view text) {
 //   readEntryInteger("1e2") == 1;  readEntryInteger("-3") == -3;  readEntryInteger("") == 0
 int16_t readEntryInteger(std::string_view text);
 
+// True when a field of two characters (a day, a month, an hour, a minute) holds them both,
+// counted as characters, not bytes: a dialog's date and time fields then move the focus on, so
+// that a date typed in one go ("10201990") lands in its three fields.
+bool shortFieldFull(std::string_view utf8);
+
 }  // namespace kestal

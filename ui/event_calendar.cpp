@@ -1,12 +1,14 @@
 // The event calendar; see event_calendar.h.
 #include "ui/event_calendar.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "reminders/calendar_marks.h"
 #include "reminders/occurrence_engine.h"
 #include "resources/calendar_template.h"
+#include "uilayer/window_object.h"
 
 namespace kestal {
 
@@ -14,26 +16,40 @@ namespace cal = res::calendar;
 
 namespace {
 
-struct DayColours {
-    int32_t digits;
-    int32_t background;
+// The colours of a day by its mark; a mark the calendar does not know is drawn as none.
+const cal::DayColours& coloursOf(int16_t mark) {
+    return cal::kDayColours[mark >= 0 && static_cast<size_t>(mark) < cal::kDayColours.size() ? size_t(mark) : 0];
+}
+
+struct MonthOfYear {
+    int month;
+    int year;  // -1 for a month before year 0
 };
 
-DayColours coloursOf(int16_t mark) {
-    switch (static_cast<DayMark>(mark)) {
-        case DayMark::Event:
-            return {cal::kEventDigits, cal::kDayBackground};
-        case DayMark::HolidaySpan:
-            return {cal::kHolidaySpanDigits, cal::kDayBackground};
-        case DayMark::Today:
-            return {cal::kTodayDigits, cal::kTodayBackground};
-        case DayMark::None:
-            break;
-    }
-    return {cal::kPlainDigits, cal::kDayBackground};
+// The month `months` on from month/year, counted in months since January of year 0 so that
+// the month and year carry together: monthsOn(12, 1997, 1) == {1, 1998}.
+MonthOfYear monthsOn(int month, int year, int months) {
+    const int shown = year * 12 + (month - 1) + months;
+    return shown < 0 ? MonthOfYear{1, -1} : MonthOfYear{shown % 12 + 1, shown / 12};
 }
 
 }  // namespace
+
+std::string spokenDay(const Date& date, int16_t mark) {
+    std::string text = std::string(weekdayName(dayOfWeek(date))) + ", " + std::to_string(date.day) + " " +
+                       std::string(monthName(date.month)) + " " + std::to_string(date.year);
+    switch (static_cast<DayMark>(mark)) {
+        case DayMark::Event:
+            return text + ", event";
+        case DayMark::HolidaySpan:
+            return text + ", holiday";
+        case DayMark::Today:
+            return text + ", today";
+        case DayMark::None:
+            break;
+    }
+    return text;
+}
 
 EventCalendar::EventCalendar(AppState& state, DialogForm& form, CalendarDialogs& dialogs, Reporter& reporter,
                              const Clock& clock)
@@ -46,7 +62,9 @@ void EventCalendar::fill() {
     m_form.setChecked(cal::kShowsEvents, true);
     m_state.listChanged = 0;
     m_calendarChanged = 0;
+    m_focusedDay = today.day;
     fillCalendar();
+    m_form.setFocus(cal::kFirstDayButton + m_tabStopCell);
     m_drawnForFirstShow = true;
 }
 
@@ -68,14 +86,96 @@ void EventCalendar::fillCalendar() {
         }
         m_form.setVisible(id, true);
         m_form.setText(id, std::to_string(cell.cellDay));
-        const DayColours colours = coloursOf(cell.dayMark);
+        const cal::DayColours& colours = coloursOf(cell.dayMark);
         m_form.setColours(id, colours.digits, colours.background);
+        m_form.setAccessibleName(id, spokenDay(Date{cell.cellDay, m_shownMonth, m_shownYear}, cell.dayMark));
     }
+    placeTabStop();
 
     if (m_state.listChanged != 0) {
         m_calendarChanged = 1;
         m_state.listChanged = 0;
     }
+}
+
+void EventCalendar::placeTabStop() {
+    m_focusedDay = std::min(m_focusedDay, daysInMonth(m_shownMonth, m_shownYear));
+    int cell = 0;
+    while (cell < cal::kDayButtonCount - 1 &&
+           m_state.calendar.cells[static_cast<size_t>(cell)].cellDay != m_focusedDay) {
+        ++cell;
+    }
+    if (cell == m_tabStopCell) {
+        return;
+    }
+    // The new stop first: the old one may hold the focus until the caller moves it.
+    m_form.setTabStop(cal::kFirstDayButton + cell, true);
+    if (m_tabStopCell >= 0) {
+        m_form.setTabStop(cal::kFirstDayButton + m_tabStopCell, false);
+    }
+    m_tabStopCell = cell;
+}
+
+bool EventCalendar::moveFocusTo(const Date& date) {
+    if (date.year < kFirstCalendarYear || date.year > kLastCalendarYear) {
+        m_form.alarm();
+        return false;
+    }
+    m_focusedDay = date.day;
+    if (date.month != m_shownMonth || date.year != m_shownYear) {
+        m_shownMonth = date.month;
+        m_shownYear = date.year;
+        fillCalendar();
+    } else {
+        placeTabStop();
+    }
+    m_form.setFocus(cal::kFirstDayButton + m_tabStopCell);
+    return true;
+}
+
+bool EventCalendar::onKey(int id, int key, int modifiers) {
+    const int cell = id - cal::kFirstDayButton;
+    if (cell < 0 || cell >= cal::kDayButtonCount || m_state.calendar.cells[static_cast<size_t>(cell)].cellDay == 0) {
+        return false;
+    }
+    const Date from{m_state.calendar.cells[static_cast<size_t>(cell)].cellDay, m_shownMonth, m_shownYear};
+    const auto byDays = [&from](int days) { return dateFromDayNumber(dayNumber(from) + days); };
+    const auto byMonths = [&from](int months) {
+        const MonthOfYear to = monthsOn(from.month, from.year, months);
+        if (to.year < kFirstCalendarYear || to.year > kLastCalendarYear) {
+            return Date{1, 1, 0};  // past the years shown
+        }
+        const int day = std::min<int>(from.day, daysInMonth(to.month, to.year));
+        return Date{static_cast<int16_t>(day), static_cast<int16_t>(to.month), static_cast<int16_t>(to.year)};
+    };
+    const int yearOrMonth = (modifiers & key::kCtrl) != 0 ? 12 : 1;
+    Date to;
+    switch (key) {
+        case key::kEnter:
+            onDayClicked(cell);
+            return true;
+        case key::kLeft:
+        case key::kRight:
+            to = byDays(key == key::kLeft ? -1 : 1);
+            break;
+        case key::kUp:
+        case key::kDown:
+            to = byDays(key == key::kUp ? -7 : 7);
+            break;
+        case key::kPageUp:
+        case key::kPageDown:
+            to = byMonths(key == key::kPageUp ? -yearOrMonth : yearOrMonth);
+            break;
+        case key::kHome:
+        case key::kEnd:
+            to = {static_cast<int16_t>(key == key::kHome ? 1 : daysInMonth(m_shownMonth, m_shownYear)), m_shownMonth,
+                  m_shownYear};
+            break;
+        default:
+            return false;
+    }
+    moveFocusTo(to);
+    return true;
 }
 
 void EventCalendar::onShown() {
@@ -119,15 +219,13 @@ void EventCalendar::onAddsNewEventClicked() {
 }
 
 bool EventCalendar::page(int months) {
-    // Months since January of year 0, so that the month and year carry together.
-    const int shown = m_shownYear * 12 + (m_shownMonth - 1) + months;
-    const int year = shown / 12;
-    if (shown < 0 || year < kFirstCalendarYear || year > kLastCalendarYear) {
+    const MonthOfYear to = monthsOn(m_shownMonth, m_shownYear, months);
+    if (to.year < kFirstCalendarYear || to.year > kLastCalendarYear) {
         m_form.alarm();
         return false;
     }
-    m_shownYear = static_cast<int16_t>(year);
-    m_shownMonth = static_cast<int16_t>(shown % 12 + 1);
+    m_shownYear = static_cast<int16_t>(to.year);
+    m_shownMonth = static_cast<int16_t>(to.month);
     fillCalendar();
     return true;
 }

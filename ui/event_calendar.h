@@ -18,9 +18,16 @@
 //     later show draws it again.
 //   - A new event on a full table (500 events) is refused with the Edit menu's box before the
 //     editor opens.
+//   - The grid of days is one Tab stop, after the "Mouse Click" choice: the day that holds it
+//     (today's at the start) has the focus there, the arrow keys move it by a day or a week,
+//     Page Up and Down by a month, with Ctrl by a year, Home and End to the month's first and
+//     last day, paging to the month of the day it reaches; Enter or Space on a day does what a
+//     click on it does. Paging by a button keeps the focused day's number, or the month's last
+//     day when the month is shorter.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/dates.h"
 #include "core/report.h"
@@ -38,6 +45,10 @@ public:
     // The event editor, with editorMode 2 and selectedDate set.
     virtual void runEventEditor() = 0;
 };
+
+// What a screen reader says of a day button: "Sunday, 27 December 2026", with ", event",
+// ", holiday" or ", today" after it by the day's mark.
+std::string spokenDay(const Date& date, int16_t mark);
 
 // The first and last year the calendar shows.
 constexpr int kFirstCalendarYear = 1;
@@ -58,6 +69,11 @@ public:
 
     // A click on the button of cell 0 to 36.
     void onDayClicked(int cell);
+    // A key (key::kLeft, ...) on a day button; false for keys the grid does not take. A key
+    // that would leave the years shown sounds the note alarm and moves nothing.
+    bool onKey(int id, int key, int modifiers);
+    // The day of the shown month that holds the grid's Tab stop.
+    int focusedDay() const { return m_focusedDay; }
     void onAddsNewEventClicked();
 
     // Each pages and draws the grid; false (note alarm, nothing changed) past the years shown.
@@ -82,6 +98,12 @@ public:
 
 private:
     bool page(int months);
+    // Shows the month of date (when it is not on show) and gives its day the grid's Tab stop
+    // and the focus; false (the note alarm) past the years shown.
+    bool moveFocusTo(const Date& date);
+    // Gives the grid's Tab stop to the focused day's button, the month's last day when the
+    // month on show is shorter.
+    void placeTabStop();
 
     AppState& m_state;
     DialogForm& m_form;
@@ -91,6 +113,8 @@ private:
     int16_t m_shownMonth = 1;
     int16_t m_shownYear = 1;
     int16_t m_calendarChanged = 0;
+    int m_focusedDay = 1;
+    int m_tabStopCell = -1;  // the cell whose button holds the Tab stop; -1 before the first drawing
     bool m_drawnForFirstShow = false;
 };
 

@@ -100,11 +100,6 @@ char markerCode(const std::string& text) {
     return cp850.empty() ? 0 : cp850.front();
 }
 
-// Characters, not bytes, decide when a short field is full.
-size_t characterCount(std::string_view utf8) {
-    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 }  // namespace
 
 EventEditor::EventEditor(AppState& state, DialogForm& form, EventListView* mainList, const Clock& clock)
@@ -214,7 +209,7 @@ void EventEditor::onOptionFieldChanged(int id) {
 }
 
 void EventEditor::onShortFieldChanged(int id) {
-    if (characterCount(m_form.text(id)) < 2) {
+    if (!shortFieldFull(m_form.text(id))) {
         return;
     }
     const bool dayFirst = m_state.dateFormat.dayFirst();

@@ -179,6 +179,8 @@ void MainWindow::showToolTips() {
                    toolTipOfItem(getText(control(menuBar, tip.item, "Menu Item"))));
     }
     setToolTip(control(m_frame, kEditButton, "Push Button"), "Edit Selected Event");
+    // The list has no label of its own for a screen reader to call it by.
+    setAccessibleName(control(m_frame, kEventList, "Listbox"), "Events");
 }
 
 void MainWindow::updateTitle() {
@@ -264,6 +266,18 @@ void MainWindow::measureLayout() {
     l.ownerTop = int16_t(height - nonClient - getProperty(control(m_frame, kOwnerField, "Entry Field"), prop::kY));
     l.totalLabelRight = int16_t(width - getProperty(control(m_frame, kTotalLabel, "Static Text"), prop::kX));
     l.totalFieldRight = int16_t(width - getProperty(control(m_frame, kTotalField, "Entry Field"), prop::kX));
+    // The strip is as high as the tool buttons' pictures, the rows below it are laid out in the
+    // font: in a font made smaller to fit the screen, the description row would reach up into
+    // the strip. The rows and the list's top then move down by as much.
+    constexpr int kGapBelowStrip = 3;
+    const int stripBottom = getProperty(control(m_frame, kToolbarStrip, "Rectangle"), prop::kHeight) + 1;
+    const int descriptionTop =
+        l.descTop - getProperty(control(m_frame, kDescriptionField, "Entry Field"), prop::kHeight);
+    if (const int overlap = stripBottom + kGapBelowStrip - descriptionTop; overlap > 0) {
+        l.descTop = int16_t(l.descTop + overlap);
+        l.ownerTop = int16_t(l.ownerTop + overlap);
+        l.listMarginV = int16_t(l.listMarginV + overlap);
+    }
 }
 
 void MainWindow::layOut() {

@@ -40,6 +40,7 @@ void StatisticsDialog::onButton(int id) {
 }
 
 void ProductInfoDialog::fill() {
+    m_form.setAccessibleName(res_product::kCloseButton, "OK");  // it shows a picture only
     const WindowRect screen = m_form.screen();
     const WindowRect dialog = m_form.geometry(DialogForm::kSelf);
     m_form.move(DialogForm::kSelf, screen.width / 2 - dialog.width / 2, screen.height / 2 - dialog.height / 2);
@@ -111,6 +112,31 @@ bool DateCalculatorDialog::onCalculate() {
     m_form.setText(res_calc::kBreakdownMonths, std::to_string(result.breakdown.months));
     m_form.setText(res_calc::kBreakdownYears, std::to_string(result.breakdown.years));
     return true;
+}
+
+void DateCalculatorDialog::onTextChanged(int id) {
+    if (!shortFieldFull(m_form.text(id))) {
+        return;
+    }
+    const bool dayFirst = m_state.dateFormat.dayFirst();
+    struct DateFields {
+        int first;
+        int second;
+        int year;
+    };
+    const DateFields dates[] = {
+        {dayFirst ? res_calc::kStartDayFirst : res_calc::kStartMonthFirst,
+         dayFirst ? res_calc::kStartMonthSecond : res_calc::kStartDaySecond, res_calc::kStartYear},
+        {dayFirst ? res_calc::kFinishDayFirst : res_calc::kFinishMonthFirst,
+         dayFirst ? res_calc::kFinishMonthSecond : res_calc::kFinishDaySecond, res_calc::kFinishYear},
+    };
+    for (const DateFields& date : dates) {
+        if (id == date.first) {
+            m_form.setFocus(date.second);
+        } else if (id == date.second) {
+            m_form.setFocus(date.year);
+        }
+    }
 }
 
 void DateCalculatorDialog::onButton(int id) {

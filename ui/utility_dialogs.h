@@ -41,6 +41,9 @@ public:
     // "~Calculate" (also Enter): false when a date was refused.
     bool onCalculate();
     void onButton(int id);
+    // A full day or month field moves the focus on to the date's next field, as the event
+    // editor's do.
+    void onTextChanged(int id);
 
 private:
     const AppState& m_state;

@@ -53,6 +53,14 @@ void WindowForm::setFocus(int id) {
     kestal::setFocus(handle(id, "Entry Field"));
 }
 
+void WindowForm::setTabStop(int id, bool on) {
+    kestal::setTabStop(handle(id, "Push Button"), on);
+}
+
+void WindowForm::setAccessibleName(int id, std::string_view name) {
+    kestal::setAccessibleName(handle(id, "Push Button"), name);
+}
+
 void WindowForm::setColours(int id, int32_t foreground, int32_t background) {
     const WindowObject target = handle(id, "Push Button");
     setColour(target, kForeground, foreground);

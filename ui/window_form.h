@@ -26,6 +26,8 @@ public:
     bool visible(int id) const override;
     void setVisible(int id, bool visible) override;
     void setFocus(int id) override;
+    void setTabStop(int id, bool on) override;
+    void setAccessibleName(int id, std::string_view name) override;
     void setColours(int id, int32_t foreground, int32_t background) override;
     void alarm() override;
     WindowRect geometry(int id) const override;
@@ -40,8 +42,9 @@ private:
 };
 
 // The procedure of a dialog whose behaviour has fill() and onButton(id), and optionally
-// onTextChanged(id) for its entry fields, onClose() for the window's close command and
-// onShown() for each time the dialog is shown.
+// onTextChanged(id) for its entry fields, onClose() for the window's close command,
+// onShown() for each time the dialog is shown and onKey(id, key, modifiers) for a moving key on
+// a push button (true when it took the key).
 template <typename Behaviour>
 WindowProcedure dialogProcedure(Behaviour& behaviour) {
     return [&behaviour](WindowObject& self, const Message& message) -> uint32_t {
@@ -55,6 +58,12 @@ WindowProcedure dialogProcedure(Behaviour& behaviour) {
             case WM_CLOSE:
                 if constexpr (requires { behaviour.onClose(); }) {
                     behaviour.onClose();
+                }
+                return 0;
+            case WM_CHAR:
+                if constexpr (requires { behaviour.onKey(0, 0, 0); }) {
+                    return behaviour.onKey(paramLow(message.mp1), paramLow(message.mp2), paramHigh(message.mp2)) ? 1
+                                                                                                                 : 0;
                 }
                 return 0;
             case WM_SHOW:

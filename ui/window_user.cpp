@@ -53,6 +53,9 @@ std::vector<std::string> filtersFor(const std::string& initialName) {
     if (extension == "TXT") {
         return {"Text files (*.TXT *.txt)", "All files (*)"};
     }
+    if (extension == "ICS") {
+        return {"iCalendar files (*.ics *.ICS)", "All files (*)"};
+    }
     return {"All files (*)"};
 }
 

@@ -5,16 +5,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
+#include <vector>
 
+#include "uilayer/control_names.h"
 #include "uilayer/dialog_units.h"
 #include "uilayer/fonts.h"
 #include "uilayer/menus.h"
@@ -45,6 +49,24 @@ int imageNamedBy(std::string_view text) {
     return res::image(id) ? id : 0;
 }
 
+// A push button in colours of its own (a day of the calendar) shows the keyboard's focus as a
+// frame in its text's colour just inside its edge: the style's own focus frame is drawn in the
+// desktop's highlight colour, which can all but vanish on the button's face (white on black).
+class ColouredButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (hasFocus() && property("kestalColoured").toBool() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            QPainter painter(this);
+            painter.setPen(QPen(palette().color(QPalette::ButtonText), 2));
+            painter.drawRect(QRectF(rect()).adjusted(3, 3, -3, -3));
+        }
+    }
+};
+
 QWidget* makeButton(const res::ControlTemplate& c, QWidget* parent, QButtonGroup*& group) {
     const QString text = displayText(c.text);
     QAbstractButton* button = nullptr;
@@ -63,7 +85,9 @@ QWidget* makeButton(const res::ControlTemplate& c, QWidget* parent, QButtonGroup
         case st::kRadioButton:
         case st::kAutoRadioButton: {
             button = new QRadioButton(text, parent);
-            button->setAutoExclusive(false);
+            // Exclusive within the template's group, which the button group is; kept on, for Qt
+            // tells a screen reader a radio button that is not is a check box.
+            button->setAutoExclusive(true);
             if (!group) {
                 group = new QButtonGroup(parent);
             }
@@ -71,7 +95,7 @@ QWidget* makeButton(const res::ControlTemplate& c, QWidget* parent, QButtonGroup
             break;
         }
         default: {
-            auto* push = new QPushButton(text, parent);
+            auto* push = new ColouredButton(text, parent);
             push->setAutoDefault(c.style & st::kEnterPresses);
             push->setDefault(c.style & st::kDefault);
             button = push;
@@ -210,7 +234,42 @@ void showAsReadOnly(QLineEdit* edit) {
     edit->setStyleSheet("QLineEdit { padding: 0px; border: none; background: palette(window); }");
 }
 
+// Of two controls that overlap, the one earlier in the template lies on top (a reminder line
+// over its shadow, the tool buttons over their strip); the rest stay in template order, which
+// is the order a screen reader reads them in. Group boxes only frame what lies inside them and
+// take no part; buttons that share an edge (the calendar's days) lie as they come, each over
+// the one before, alike all over the grid.
+void stackAsTemplatesExpect(const std::vector<QWidget*>& controls) {
+    const auto isGroupBox = [](const QWidget* w) { return qobject_cast<const QGroupBox*>(w) != nullptr; };
+    const auto isButton = [](const QWidget* w) { return qobject_cast<const QAbstractButton*>(w) != nullptr; };
+    for (size_t later = 1; later < controls.size(); ++later) {
+        if (isGroupBox(controls[later])) {
+            continue;
+        }
+        for (size_t earlier = 0; earlier < later; ++earlier) {
+            const bool buttons = isButton(controls[earlier]) && isButton(controls[later]);
+            if (!isGroupBox(controls[earlier]) && !buttons &&
+                controls[earlier]->geometry().intersects(controls[later]->geometry())) {
+                controls[later]->stackUnder(controls[earlier]);
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
+
+Qt::FocusPolicy focusPolicyOf(res::ControlClass cls, uint32_t style) {
+    // A read-only field takes no Tab stop: there is nothing to do in it.
+    if (cls == ControlClass::Static || (cls == ControlClass::EntryField && (style & st::kReadOnly))) {
+        return Qt::NoFocus;
+    }
+    const bool fromPointer = !(style & st::kNoPointerFocus);
+    if (style & st::kTabStop) {
+        return fromPointer ? Qt::StrongFocus : Qt::TabFocus;
+    }
+    return fromPointer ? Qt::ClickFocus : Qt::NoFocus;
+}
 
 void applyColour(QWidget* widget, int which, int32_t rgb) {
     QPalette palette = widget->palette();
@@ -218,9 +277,11 @@ void applyColour(QWidget* widget, int which, int32_t rgb) {
     const bool foreground = which == kForeground;
     palette.setColor(foreground ? QPalette::WindowText : QPalette::Window, colour);
     palette.setColor(foreground ? QPalette::Text : QPalette::Base, colour);
-    // A push button draws its face and its text with roles of its own.
+    // A push button draws its face and its text with roles of its own, and its focus frame in
+    // the text's colour (ColouredButton), which reads on its face as the text does.
     if (qobject_cast<QPushButton*>(widget)) {
         palette.setColor(foreground ? QPalette::ButtonText : QPalette::Button, colour);
+        widget->setProperty("kestalColoured", true);
     }
     widget->setPalette(palette);
 }
@@ -331,6 +392,19 @@ void layOutTopLevel(TopLevel& top, const res::DialogTemplate& tmpl, WindowObject
         scale *= std::max(0.5, std::min({0.95, double(area.width()) / outer.width(),
                                          double(area.height() - menuHeight) / (outer.height() - menuHeight)}));
     }
+    if (scale < 1.0) {
+        // The character box is whole pixels: in a smaller font it can round down further than
+        // the text shrinks, and a label would then run into the field beside it. The font is
+        // made as much smaller again as keeps its text as full in the box as at its own size.
+        const QFont natural = fontFromName(tmpl.font);
+        const double naturalFill =
+            QFontMetricsF(natural).averageCharWidth() / std::max(1, QFontMetrics(natural).averageCharWidth());
+        const double fill = QFontMetricsF(dialogFont).averageCharWidth() / std::max(1, box.averageWidth);
+        if (fill > naturalFill) {
+            scale *= naturalFill / fill;
+            dialogFont = fontFromName(tmpl.font, scale);
+        }
+    }
     top.fontScale = scale;
     top.frame->setFont(dialogFont);
     const int clientHeight = frame.height - menuHeight;
@@ -345,6 +419,7 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
                     int parentHeight, double fontScale) {
     QButtonGroup* group = nullptr;
     QLabel* waitingLabel = nullptr;  // a label's mnemonic moves the focus to the next control
+    std::vector<QWidget*> made;
     for (const res::ControlTemplate& c : tmpl.controls) {
         if (c.style & st::kGroup) {
             group = nullptr;
@@ -402,16 +477,10 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
             r = {r.x, r.y + r.height - boxHeight, r.width, boxHeight};
         }
         widget->setGeometry(r.x, topFromBottom(r.y, r.height, parentHeight), r.width, r.height);
-        // A read-only field takes no Tab stop: there is nothing to do in it.
-        const bool readOnlyField = c.cls == ControlClass::EntryField && (c.style & st::kReadOnly);
-        widget->setFocusPolicy(readOnlyField                                                      ? Qt::NoFocus
-                               : (c.style & st::kTabStop)                                         ? Qt::StrongFocus
-                               : (c.style & st::kNoPointerFocus) || c.cls == ControlClass::Static ? Qt::NoFocus
-                                                                                                  : Qt::ClickFocus);
+        widget->setFocusPolicy(focusPolicyOf(c.cls, c.style));
         widget->setEnabled(!(c.style & st::kDisabled));
         widget->setVisible(!(c.style & st::kHidden));
         setWidgetId(widget, c.id);
-        widget->lower();  // the first control of a template lies on top, as templates expect
         WidgetEntry entry;
         entry.cls = c.cls;
         entry.style = c.style;
@@ -433,7 +502,15 @@ void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObje
         if (c.cls == ControlClass::EntryField) {
             widget->installEventFilter(focusNotifier());
         }
+        made.push_back(widget);
+        // A screen reader names a field, a list or a combination box by the label beside it.
+        if (c.cls == ControlClass::EntryField || c.cls == ControlClass::ListBox || c.cls == ControlClass::ComboBox) {
+            if (const std::string name = nameBeside(tmpl.controls, size_t(entry.order)); !name.empty()) {
+                widget->setAccessibleName(QString::fromStdString(name));
+            }
+        }
     }
+    stackAsTemplatesExpect(made);
 }
 
 }  // namespace kestal::ui_detail

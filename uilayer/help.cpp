@@ -7,7 +7,9 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextBrowser>
+#include <algorithm>
 #include <memory>
 
 #include "resources/resources.h"
@@ -73,13 +75,17 @@ private:
         w.window.setWindowTitle(QApplication::applicationName() + " Help");
         w.window.setWindowFlag(Qt::Window);
         auto* layout = new QHBoxLayout(&w.window);
-        layout->addWidget(&w.contents, 1);
-        layout->addWidget(&w.text, 3);
+        layout->addWidget(&w.contents, 0);
+        layout->addWidget(&w.text, 1);
         for (const HelpPanel& panel : m_panels) {
             w.contents.addItem(QString::fromStdString(panel.title));
         }
+        // The topics are read whole, beside the scroll bar the list may need.
+        const int listWidth = w.contents.sizeHintForColumn(0) + 2 * w.contents.frameWidth() +
+                              w.contents.verticalScrollBar()->sizeHint().width() + 4;
+        w.contents.setMinimumWidth(listWidth);
         QObject::connect(&w.contents, &QListWidget::currentRowChanged, [this](int row) { showRow(row); });
-        w.window.resize(640, 420);
+        w.window.resize(std::max(640, listWidth + 420), 420);
         return w;
     }
 

@@ -388,9 +388,29 @@ void setFocus(const WindowObject& handle) {
     }
 }
 
+void setTabStop(const WindowObject& handle, bool on) {
+    QWidget* w = target(handle);
+    WidgetEntry* entry = w ? entryOf(handle.window) : nullptr;
+    if (!entry) {
+        return;
+    }
+    entry->style = on ? entry->style | res::style::kTabStop : entry->style & ~res::style::kTabStop;
+    w->setFocusPolicy(focusPolicyOf(entry->cls, entry->style));
+}
+
 void setToolTip(const WindowObject& handle, std::string_view text) {
     if (QWidget* w = target(handle)) {
-        w->setToolTip(QString::fromUtf8(text.data(), qsizetype(text.size())));
+        const QString tip = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        w->setToolTip(tip);
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->text().isEmpty()) {
+            button->setAccessibleName(tip);
+        }
+    }
+}
+
+void setAccessibleName(const WindowObject& handle, std::string_view name) {
+    if (QWidget* w = target(handle)) {
+        w->setAccessibleName(QString::fromUtf8(name.data(), qsizetype(name.size())));
     }
 }
 

@@ -88,6 +88,10 @@ void layOutTopLevel(TopLevel& top, const res::DialogTemplate& tmpl, WindowObject
 void createControls(QWidget* parent, const res::DialogTemplate& tmpl, WindowObject* owner, const CharBox& box,
                     int parentHeight, double fontScale = 1.0);
 
+// How a control of the class and style takes the focus: by Tab and click for a Tab stop, only
+// by Tab when a click is not to take it, never for a static or a read-only field.
+Qt::FocusPolicy focusPolicyOf(res::ControlClass cls, uint32_t style);
+
 // Gives a widget a foreground (kForeground) or background (kBackground) colour, as a
 // red-green-blue value: its text or window roles, and those a push button's face is drawn with.
 void applyColour(QWidget* widget, int which, int32_t rgb);

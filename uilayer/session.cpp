@@ -62,6 +62,9 @@ UiSession::UiSession(int& argc, char** argv, std::string_view applicationName, s
     }
     QApplication::setApplicationName(QString::fromStdString(m_name));
     QApplication::setQuitOnLastWindowClosed(false);
+    if (res::image(res::kApplicationIcon)) {
+        QApplication::setWindowIcon(ui_detail::pictureIcon(res::kApplicationIcon));
+    }
     m_impl->focusAtStart = QApplication::focusWidget();
     desktopObject();
     objectWindowObject();

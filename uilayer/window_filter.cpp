@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -248,6 +249,54 @@ bool handleFrameKey(const TopLevel& top, QWidget* focus, QKeyEvent* key) {
     }
 }
 
+// The WM_CHAR code of a key that moves or of Enter, or 0.
+int movingKey(const QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left:
+            return key::kLeft;
+        case Qt::Key_Right:
+            return key::kRight;
+        case Qt::Key_Up:
+            return key::kUp;
+        case Qt::Key_Down:
+            return key::kDown;
+        case Qt::Key_PageUp:
+            return key::kPageUp;
+        case Qt::Key_PageDown:
+            return key::kPageDown;
+        case Qt::Key_Home:
+            return key::kHome;
+        case Qt::Key_End:
+            return key::kEnd;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return key::kEnter;
+        default:
+            return 0;
+    }
+}
+
+// A moving key or Enter on a dialog's push button goes to the dialog's procedure first; true
+// when it took the key. A focus the procedure moved is drawn as one moved from the keyboard.
+bool offerMovingKey(WindowObject& dialog, QWidget* focus, const QKeyEvent* event) {
+    const int code = movingKey(event);
+    if (code == 0 || !qobject_cast<QPushButton*>(focus) || !entryOf(handleOf(focus))) {
+        return false;
+    }
+    const int modifiers = (event->modifiers() & Qt::ControlModifier) ? key::kCtrl : 0;
+    const QPointer<QWidget> window = focus->window();
+    if (deliver(dialog, {WM_CHAR, makeParam(widgetId(focus), 0), makeParam(code, modifiers)}) == 0) {
+        return false;
+    }
+    if (window) {
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+    if (QWidget* now = QApplication::focusWidget()) {
+        now->update();
+    }
+    return true;
+}
+
 class WindowFilter final : public QObject {
 public:
     using QObject::QObject;
@@ -443,7 +492,7 @@ private:
                 }
                 return true;
             }
-            return false;
+            return key->type() == QEvent::KeyPress && offerMovingKey(*top->object, widget, key);
         }
         return handleFrameKey(*top, widget == top->frame || widget == top->client ? nullptr : widget, key);
     }

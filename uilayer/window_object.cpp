@@ -341,14 +341,16 @@ int loadWindow(WindowObject& object, const WindowObject& owner) {
         registerWidget(client, entryWithRole(WidgetRole::Client));
         top.menuBar = buildMenuBar(frame, menuOf(object.resourceModule, object.id()), &object);
         top.accelerators = acceleratorsOf(object.resourceModule, object.id());
-        if (res::image(object.id())) {
-            frame->setWindowIcon(pictureIcon(object.id()));
-        }
     } else {
-        auto* dialog = new QDialog(ownerWidget, kDialogFlags);
+        const bool closes = tmpl->frameStyle & res::frame::kSystemMenu;
+        auto* dialog = new QDialog(ownerWidget, closes ? kDialogFlags : kDialogFlags & ~Qt::WindowCloseButtonHint);
         dialog->setWindowModality(Qt::ApplicationModal);
         top.frame = top.client = dialog;
         registerWidget(dialog, entryWithRole(WidgetRole::Dialog));
+    }
+    // A window with a picture numbered like its template shows it; the others the program's.
+    if (res::image(object.id())) {
+        top.frame->setWindowIcon(pictureIcon(object.id()));
     }
     setWidgetId(top.frame, object.id());
     setWidgetId(top.client, object.id());

@@ -49,6 +49,10 @@ constexpr uint32_t WM_HELP = 0x0022;      // mp1: the control or item help was a
 constexpr uint32_t WM_CLOSE = 0x0029;     // the user asked to close the window
 constexpr uint32_t WM_CONTROL = 0x0030;   // mp1: control id (low), notification code (high)
 constexpr uint32_t WM_SHOW = 0x0005;      // mp1: 1 shown, 0 hidden
+// A key that moves (an arrow, Page Up or Down, Home, End) or Enter pressed on a push button of a
+// dialog; mp1: the button's id, mp2: makeParam(key, modifiers) with the codes below. A procedure
+// that takes the key returns 1; otherwise the key does what it does on any button.
+constexpr uint32_t WM_CHAR = 0x007a;
 
 constexpr uint32_t WM_GUIDATAINDEX = 0x1001;
 constexpr uint32_t WM_GUIGETWINDOW = 0x1002;
@@ -73,6 +77,20 @@ constexpr int kListSelect = 1;  // a line was selected (list box, combination bo
 constexpr int kListEnter = 5;   // Enter or a double click on a list line
 constexpr int kComboEditChanged = 1;
 constexpr int kListDeleteKey = 0x100;  // our own: the Delete key pressed in a list box
+
+// The keys and modifiers of WM_CHAR.
+namespace key {
+constexpr int kLeft = 1;
+constexpr int kRight = 2;
+constexpr int kUp = 3;
+constexpr int kDown = 4;
+constexpr int kPageUp = 5;
+constexpr int kPageDown = 6;
+constexpr int kHome = 7;
+constexpr int kEnd = 8;
+constexpr int kEnter = 9;
+constexpr int kCtrl = 1;
+}  // namespace key
 
 // Buttons' answers and dismiss results.
 constexpr int kDidOk = 1;
@@ -172,8 +190,15 @@ constexpr int kForeground = 1;
 constexpr int kBackground = 3;
 void setColour(const WindowObject& handle, int which, int32_t rgb);
 void setFocus(const WindowObject& handle);
-// The text shown when the pointer rests on the control; empty for none.
+// Our own: whether a control takes the focus from Tab. A control that stands for a group of
+// them (the day of a calendar's grid that holds the grid's one Tab stop) gets it and gives it
+// back as the focus moves among them; it keeps its place in the Tab order, its template's.
+void setTabStop(const WindowObject& handle, bool on);
+// The text shown when the pointer rests on the control; empty for none. A button that shows a
+// picture and no text is also called by it for a screen reader.
 void setToolTip(const WindowObject& handle, std::string_view text);
+// Our own: what a screen reader calls the control, where its text does not say it.
+void setAccessibleName(const WindowObject& handle, std::string_view name);
 
 // List box and combination box operations.
 int insertItem(const WindowObject& list, int index, std::string_view text);  // -1 appends

@@ -16,6 +16,7 @@
 #include "core/text_field.h"
 #include "shell/sample_database.h"
 #include "tests/shell/shell_fakes.h"
+#include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestal {
@@ -53,12 +54,18 @@ TEST(ICalendarCommands, ExportWritesTheCalendarAndChangesNothingElse) {
     Harness h;
     h.state->unsavedChanges = true;
     h.state->settings.dataLocation = "current.CAL";
+    EventTable& events = h.state->database.events;
+    events.slots[size_t(events.eventCount++)] = test::recurring(0, 1, 1, 2027);  // never occurs
     h.user.saveChoices.push_back(h.dir.file("out.ics"));
     EXPECT_TRUE(h.commands.exportCalendar());
+    ASSERT_EQ(h.user.boxes.size(), 1u);
+    EXPECT_EQ(h.user.boxes[0].text,
+              "3 events exported to \"" + h.dir.file("out.ics") + "\". 1 left out: they never occur.");
     ASSERT_EQ(h.user.saveRequests.size(), 1u);
     EXPECT_EQ(h.user.saveRequests[0].title, "Export to iCalendar Format");
     EXPECT_EQ(h.user.saveRequests[0].okButton, "Export");
     EXPECT_EQ(h.user.saveRequests[0].initialName, "Kestal.ics");
+    EXPECT_EQ(h.user.saveRequests[0].defaultExtension, "ics");
     const std::vector<uint8_t> bytes = test::readBytes(h.dir.file("out.ics"));
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 15), "BEGIN:VCALENDAR");
     EXPECT_TRUE(h.state->unsavedChanges);
@@ -66,8 +73,8 @@ TEST(ICalendarCommands, ExportWritesTheCalendarAndChangesNothingElse) {
 
     h.user.saveChoices.push_back(h.dir.file("no/such/folder/out.ics"));
     EXPECT_FALSE(h.commands.exportCalendar());
-    ASSERT_EQ(h.user.boxes.size(), 1u);
-    EXPECT_EQ(h.user.boxes[0].text.substr(0, 17), "Cannot export to ");
+    ASSERT_EQ(h.user.boxes.size(), 2u);
+    EXPECT_EQ(h.user.boxes[1].text.substr(0, 17), "Cannot export to ");
 }
 
 TEST(ICalendarCommands, TheExportNeverReplacesTheOpenDatabase) {

@@ -323,6 +323,52 @@ TEST_F(DialogsGui, DateCalculatorShowsItsResults) {
     EXPECT_EQ(shown, (std::vector<std::string>{"33165", "33283", "118", "26", "3", "0"}));
 }
 
+TEST_F(DialogsGui, DateCalculatorFieldsPassTheFocusOnAsTheEditorsDo) {
+    namespace calc = res::calculator;
+    struct Case {
+        int16_t dateOrder;
+        int startFirst, startSecond, finishFirst, finishSecond;
+        const char* start;
+        const char* finish;
+    };
+    const Case cases[] = {
+        {1, calc::kStartMonthFirst, calc::kStartDaySecond, calc::kFinishMonthFirst, calc::kFinishDaySecond, "10201990",
+         "02151991"},
+        {0, calc::kStartDayFirst, calc::kStartMonthSecond, calc::kFinishDayFirst, calc::kFinishMonthSecond, "20101990",
+         "15021991"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dateOrder);
+        AppState state;
+        state.dateFormat.dateOrder = c.dateOrder;
+        std::vector<std::string> fields;
+        std::string difference;
+        test::whenModal<QDialog>([&](QDialog* d) {
+            // Each key goes where the focus is, as a user's typing does.
+            const auto typeDate = [d](int field, std::string_view digits) {
+                byId<QLineEdit>(d, field)->setFocus();
+                for (char digit : digits) {
+                    QTest::keyClick(d->focusWidget(), digit);
+                }
+            };
+            typeDate(c.startFirst, c.start);
+            typeDate(c.finishFirst, c.finish);
+            for (int id :
+                 {c.startFirst, c.startSecond, calc::kStartYear, c.finishFirst, c.finishSecond, calc::kFinishYear}) {
+                fields.push_back(byId<QLineEdit>(d, id)->text().toStdString());
+            }
+            click(d, calc::kCalculateButton);
+            difference = textOf(d, calc::kDifference);
+            click(d, calc::kOkButton);
+        });
+        runDateCalculator(state, desktopObject());
+        const bool dayFirst = c.dateOrder == 0;
+        EXPECT_EQ(fields, (std::vector<std::string>{dayFirst ? "20" : "10", dayFirst ? "10" : "20", "1990",
+                                                    dayFirst ? "15" : "02", dayFirst ? "02" : "15", "1991"}));
+        EXPECT_EQ(difference, "118");
+    }
+}
+
 TEST_F(DialogsGui, OptionsWriteTheProfileWhenConfirmed) {
     test::TempDir dir;
     Profile profile(dir.file("kestal.ini"));

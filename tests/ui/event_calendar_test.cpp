@@ -1,8 +1,8 @@
 // The event calendar on the real dialog, offscreen: which day buttons a month shows and what they
 // read, the colours of each mark, paging across month and year ends and at the first and last
-// year, a click on a day in each "Mouse Click" mode, closing, help, and the hand-over of the
-// main window's listChanged. The dialogs a click opens are recorded here; the main window's
-// tests open the real editor from the real calendar.
+// year, a click on a day in each "Mouse Click" mode, the grid worked from the keyboard, closing,
+// help, and the hand-over of the main window's listChanged. The dialogs a click opens are recorded here; the main
+// window's tests open the real editor from the real calendar.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -137,6 +137,7 @@ protected:
 };
 
 constexpr QRgb kGrey = 0xcccccc;
+constexpr QRgb kDarkGrey = 0x707070;
 constexpr QRgb kBlack = 0x000000;
 constexpr QRgb kBlue = 0x0000ff;
 constexpr QRgb kYellow = 0xffff00;
@@ -173,7 +174,7 @@ TEST_F(CalendarGui, ShowsTheDaysOfTheMonthInTheCellsOfTheirWeekdays) {
     }
 }
 
-TEST_F(CalendarGui, ColoursEachDayByItsMark) {
+TEST_F(CalendarGui, ColoursAndNamesEachDayByItsMark) {
     // July 1997 starts on a Tuesday (cell 2); today is the 10th.
     state.database.events = *test::tableOf({
         test::onceOff(EventTypeCode::Normal, 5, 7, 1997),
@@ -185,10 +186,17 @@ TEST_F(CalendarGui, ColoursEachDayByItsMark) {
         int day;
         QRgb digits;
         QRgb background;
+        std::string spoken;  // what a screen reader says of the day
     };
     const Case cases[] = {
-        {1, kBlack, kGrey},  {5, kBlue, kGrey},  {20, kYellow, kGrey}, {22, kYellow, kGrey},
-        {23, kBlack, kGrey}, {25, kBlue, kGrey}, {10, kWhite, kBlack}, {31, kBlack, kGrey},
+        {1, kBlack, kGrey, "Tuesday, 1 July 1997"},
+        {5, kBlue, kGrey, "Saturday, 5 July 1997, event"},
+        {20, kYellow, kDarkGrey, "Sunday, 20 July 1997, holiday"},
+        {22, kYellow, kDarkGrey, "Tuesday, 22 July 1997, holiday"},
+        {23, kBlack, kGrey, "Wednesday, 23 July 1997"},
+        {25, kBlue, kGrey, "Friday, 25 July 1997, event"},
+        {10, kWhite, kBlack, "Thursday, 10 July 1997, today"},
+        {31, kBlack, kGrey, "Thursday, 31 July 1997"},
     };
     open({10, 7, 1997}, [&cases](QDialog* d) {
         for (const Case& c : cases) {
@@ -197,6 +205,8 @@ TEST_F(CalendarGui, ColoursEachDayByItsMark) {
             EXPECT_EQ(shown.text, std::to_string(c.day));
             EXPECT_EQ(shown.digits, c.digits);
             EXPECT_EQ(shown.background, c.background);
+            EXPECT_EQ(byId<QPushButton>(d, cal::kFirstDayButton + 2 + c.day - 1)->accessibleName().toStdString(),
+                      c.spoken);
         }
         // The month after has none of these marks, whatever its cells showed before.
         click(d, cal::kNextMonthButton);
@@ -378,6 +388,154 @@ TEST_F(CalendarGui, EscapeDoesNothingAndTheCloseCommandClosesAndClearsTheDay) {
 
     open({1, 7, 1997}, [](QDialog* d) { click(d, cal::kExitButton); });
     EXPECT_EQ(result, 1);
+}
+
+// The day whose button has the focus, as "day month year" of the month on show; empty when the
+// focus is on no day.
+std::string focusedDay(QDialog* d) {
+    const QWidget* focus = QApplication::focusWidget();
+    const int cell = focus ? focus->property("kestalId").toInt() - cal::kFirstDayButton : -1;
+    if (cell < 0 || cell >= cal::kDayButtonCount || focus->window() != d) {
+        return {};
+    }
+    std::string month = byId<QLabel>(d, cal::kTitle)->text().toStdString();
+    month = month.substr(std::string("Calendar for the month of ").size());
+    month.pop_back();  // the colon
+    return static_cast<const QPushButton*>(focus)->text().toStdString() + " " + month;
+}
+
+void press(QDialog* d, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : d, key, modifiers);
+}
+
+TEST_F(CalendarGui, TheKeysMoveTheFocusedDayAcrossMonthsAndYears) {
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    struct Case {
+        std::string_view name;
+        Date today;
+        std::vector<Press> keys;
+        std::string focused;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Case cases[] = {
+        {"today's day at the start", {15, 7, 1997}, {}, "15 July, 1997"},
+        {"a day on", {15, 7, 1997}, {{Qt::Key_Right}}, "16 July, 1997"},
+        {"a week back", {15, 7, 1997}, {{Qt::Key_Up}}, "8 July, 1997"},
+        {"back over the month's first day", {1, 7, 1997}, {{Qt::Key_Left}}, "30 June, 1997"},
+        {"on over a February's last day", {28, 2, 1997}, {{Qt::Key_Right}}, "1 March, 1997"},
+        {"a week on from a leap February", {26, 2, 2024}, {{Qt::Key_Down}}, "4 March, 2024"},
+        {"on over the year's end", {31, 12, 1997}, {{Qt::Key_Right}}, "1 January, 1998"},
+        {"a week back over the year's start", {3, 1, 1998}, {{Qt::Key_Up}}, "27 December, 1997"},
+        {"a month on to a shorter month", {31, 1, 1997}, {{Qt::Key_PageDown}}, "28 February, 1997"},
+        {"a month back over the year's start", {15, 1, 1998}, {{Qt::Key_PageUp}}, "15 December, 1997"},
+        {"a year on from a leap day", {29, 2, 2024}, {{Qt::Key_PageDown, ctrl}}, "28 February, 2025"},
+        {"a year back", {15, 7, 1997}, {{Qt::Key_PageUp, ctrl}}, "15 July, 1996"},
+        {"the month's first and last day", {15, 2, 2024}, {{Qt::Key_End}}, "29 February, 2024"},
+        {"Home after End", {15, 2, 2024}, {{Qt::Key_End}, {Qt::Key_Home}}, "1 February, 2024"},
+        {"a walk round a week",
+         {15, 7, 1997},
+         {{Qt::Key_Down}, {Qt::Key_Right}, {Qt::Key_Up}, {Qt::Key_Left}},
+         "15 July, 1997"},
+        {"not before year 1", {1, 1, 1}, {{Qt::Key_Left}}, "1 January, 0001"},
+        {"not after year 32767", {31, 12, 32767}, {{Qt::Key_PageDown, ctrl}}, "31 December, 32767"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string focused;
+        open(c.today, [&c, &focused](QDialog* d) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            for (const Press& p : c.keys) {
+                press(d, p.key, p.modifiers);
+            }
+            focused = focusedDay(d);
+        });
+        EXPECT_EQ(focused, c.focused);
+    }
+}
+
+TEST_F(CalendarGui, TheGridIsOneTabStopAfterTheMouseClickChoice) {
+    std::vector<int> order;
+    open({15, 7, 1997}, [&order](QDialog* d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        press(d, Qt::Key_End);  // the stop goes with the focused day
+        byId<QPushButton>(d, cal::kNextMonthButton)->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 10; ++i) {
+            order.push_back(QApplication::focusWidget()->property("kestalId").toInt());
+            press(d, Qt::Key_Tab);
+        }
+    });
+    // July 1997 starts on a Tuesday: the 31st is cell 32.
+    const int day31 = cal::kFirstDayButton + 32;
+    const std::vector<int> expected{cal::kNextMonthButton,    cal::kPreviousMonthButton, cal::kNextYearButton,
+                                    cal::kPreviousYearButton, cal::kShowsEvents,         day31,
+                                    cal::kHelpButton,         cal::kExitButton,          cal::kNextMonthButton,
+                                    cal::kPreviousMonthButton};
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(CalendarGui, EnterOrSpaceOnADayDoesWhatAClickDoesInEitherMode) {
+    state.database.events = *test::tableOf({EventBuilder().date(16, 7, 1997).text("Party")});
+    open({15, 7, 1997}, [this](QDialog* d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        press(d, Qt::Key_Right);
+        press(d, Qt::Key_Return);
+        EXPECT_EQ(dialogs.currentEventsRuns, 1);
+        EXPECT_EQ(dialogs.asked, (Date{16, 7, 1997}));
+        press(d, Qt::Key_Right);
+        press(d, Qt::Key_Space);  // the 17th has no events: nothing opens
+        EXPECT_EQ(dialogs.currentEventsRuns, 1);
+        EXPECT_EQ(state.selectedDate, (Date{17, 7, 1997}));
+
+        click(d, cal::kAddsNewEvent);
+        press(d, Qt::Key_Up);
+        press(d, Qt::Key_Space);
+        press(d, Qt::Key_Down);
+        press(d, Qt::Key_Enter);
+        EXPECT_EQ(dialogs.editorRuns, 2);
+        EXPECT_EQ(dialogs.asked, (Date{17, 7, 1997}));
+        EXPECT_EQ(dialogs.currentEventsRuns, 1);
+    });
+}
+
+TEST_F(CalendarGui, TheFocusedDayShowsAFrameInItsDigitsColour) {
+    // Just inside the button's left edge, half way down: the face, or the focus frame.
+    const auto edge = [](QDialog* d, int cell) {
+        QPushButton* b = byId<QPushButton>(d, cal::kFirstDayButton + cell);
+        return b->grab().toImage().pixel(3, b->height() / 2) & 0xffffff;
+    };
+    std::vector<QRgb> seen;
+    // July 1997 starts on a Tuesday: the 15th (today) is cell 16.
+    open({15, 7, 1997}, [&](QDialog* d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        press(d, Qt::Key_Right);
+        seen.push_back(edge(d, 17));  // the 16th, black on grey, focused
+        seen.push_back(edge(d, 16));  // today, not focused
+        press(d, Qt::Key_Left);
+        seen.push_back(edge(d, 16));  // today, white on black, focused
+        seen.push_back(edge(d, 17));
+    });
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], kBlack);
+    EXPECT_EQ(seen[1], kBlack);  // the face of today's cell
+    EXPECT_EQ(seen[2], kWhite);
+    EXPECT_NE(seen[3], kBlack);  // the grey face again
+}
+
+TEST_F(CalendarGui, PagingByAButtonKeepsTheFocusedDayWithinTheMonth) {
+    std::string focused;
+    open({31, 1, 1997}, [&focused](QDialog* d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        click(d, cal::kNextMonthButton);
+        click(d, cal::kNextMonthButton);
+        byId<QPushButton>(d, cal::kHelpButton)->setFocus(Qt::TabFocusReason);
+        press(d, Qt::Key_Backtab);
+        focused = focusedDay(d);
+    });
+    EXPECT_EQ(focused, "28 March, 1997");
 }
 
 TEST_F(CalendarGui, HelpShowsTheCalendarsPanel) {

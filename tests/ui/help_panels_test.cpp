@@ -1,10 +1,16 @@
-// Every help panel the editor and the small dialogs name has a text in the help library.
+// Every help panel the editor and the small dialogs name has a text in the help library, and
+// the help window shows every topic's title whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include <QApplication>
+#include <QListWidget>
+
 #include "tests/support/temp_dir.h"
+#include "tests/uilayer/gui_support.h"
+#include "uilayer/help.h"
 #include "uilayer/help_library.h"
 
 namespace kestal {
@@ -21,6 +27,26 @@ TEST(HelpPanels, EveryPanelOfTheDialogsHasATitleAndText) {
         EXPECT_FALSE(it->title.empty());
         EXPECT_GT(it->text.size(), 100u);
     }
+}
+
+TEST(HelpPanels, TheHelpWindowShowsEveryTopicWhole) {
+    test::uiSession();
+    ASSERT_TRUE(createHelpInstance(KESTAL_HELP_LIBRARY));
+    showHelpContents();
+    QListWidget* topics = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->windowTitle() == "Kestal Help") {
+            topics = top->findChild<QListWidget*>();
+        }
+    }
+    ASSERT_NE(topics, nullptr);
+    EXPECT_GT(topics->count(), 10);
+    for (int i = 0; i < topics->count(); ++i) {
+        const QString title = topics->item(i)->text();
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_LE(topics->fontMetrics().horizontalAdvance(title), topics->viewport()->width());
+    }
+    destroyHelpInstance();
 }
 
 }  // namespace

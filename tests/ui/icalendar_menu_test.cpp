@@ -1,6 +1,7 @@
 // The main window's iCalendar items, run through the real menu commands, file dialog and
 // message box offscreen: the import fills the list and shows what was skipped in a field that
-// scrolls; the export writes the file.
+// scrolls; the export offers calendar files first, writes the file and says how many events
+// went into it.
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "tests/support/event_builder.h"
 #include "tests/ui/main_window_fixture.h"
 #include "tests/uilayer/gui_support.h"
 #include "ui/main_window_ids.h"
@@ -25,19 +27,16 @@ protected:
         test::uiSession();
         cancelQuit();
     }
-    // Chooses the path in the next file dialog, then records the box that follows and closes it.
+    // Types the path into the next file dialog, then records the box that follows and closes it.
     void chooseThenRecordBox(const std::string& path) {
-        test::whenModal<QFileDialog>([this, path](QFileDialog* d) {
-            dialogTitle = d->windowTitle().toStdString();
-            test::whenModal<QMessageBox>([this](QMessageBox* box) {
-                boxText = box->text().toStdString();
-                if (auto* field = box->findChild<QPlainTextEdit*>("kestalBoxDetails")) {
-                    details = field->toPlainText().toStdString();
-                    detailsReadOnly = field->isReadOnly() && field->isVisible();
-                }
-                box->button(QMessageBox::Ok)->click();
-            });
-            test::chooseInFileDialog(d, path);
+        answerFileDialog(path, &dialogTitle);
+        test::whenModal<QMessageBox>([this](QMessageBox* box) {
+            boxText = box->text().toStdString();
+            if (auto* field = box->findChild<QPlainTextEdit*>("kestalBoxDetails")) {
+                details = field->toPlainText().toStdString();
+                detailsReadOnly = field->isReadOnly() && field->isVisible();
+            }
+            box->button(QMessageBox::Ok)->click();
         });
     }
     // The import of the calendar text, over an unsaved edit: refused for the reason, the window
@@ -110,14 +109,20 @@ TEST_F(ICalendarMenu, AFileThatWouldFreezeTheParserIsRefusedAndTheWindowKeepsIts
     expectRefusedKeepingChanges("endless.ics", kEndlessZone, "time zones change more");
 }
 
-TEST_F(ICalendarMenu, ExportWritesTheFileAndTheDatabaseStaysUnsaved) {
+TEST_F(ICalendarMenu, ExportOffersCalendarFilesWritesTheFileAndSaysSo) {
+    state.database.events = *test::tableOf({test::EventBuilder().date(9, 3, 2030).text("Staff party")});
     openWindow();
-    test::whenModal<QFileDialog>([this](QFileDialog* d) {
-        dialogTitle = d->windowTitle().toStdString();
-        test::chooseInFileDialog(d, dir.file("out.ics"));
+    std::vector<std::string> filters;
+    test::whenModal<QFileDialog>([&filters](QFileDialog* d) {
+        for (const QString& f : d->nameFilters()) {
+            filters.push_back(f.toStdString());
+        }
     });
+    chooseThenRecordBox(dir.file("out"));  // no extension: the calendar's is added
     command(kICalendarExportItem);
     EXPECT_EQ(dialogTitle, "Export to iCalendar Format");
+    EXPECT_EQ(filters, (std::vector<std::string>{"iCalendar files (*.ics *.ICS)", "All files (*)"}));
+    EXPECT_EQ(boxText, "1 event exported to \"" + dir.file("out.ics") + "\".");
     const std::vector<uint8_t> bytes = test::readBytes(dir.file("out.ics"));
     ASSERT_GT(bytes.size(), 15u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 15), "BEGIN:VCALENDAR");

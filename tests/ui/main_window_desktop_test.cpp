@@ -3,8 +3,10 @@
 // filters and the recent databases under File.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -16,10 +18,12 @@
 #include <filesystem>
 
 #include "core/event_file.h"
+#include "resources/utility_templates.h"
 #include "shell/settings.h"
 #include "tests/support/event_builder.h"
 #include "tests/support/file_writes.h"
 #include "tests/ui/main_window_fixture.h"
+#include "tests/ui/widget_by_id.h"
 #include "tests/uilayer/gui_support.h"
 #include "ui/main_window_title.h"
 
@@ -112,6 +116,20 @@ TEST_F(MainWindowDesktop, FieldsLookEditableOrReadOnlyInTheDesktopsPalette) {
     QApplication::setPalette(light);
 }
 
+TEST_F(MainWindowDesktop, TheDescriptionRowLiesBelowTheToolStrip) {
+    // At twice the scale the window is laid out in a smaller font to fit the screen, while the
+    // strip keeps the height of the tool buttons' pictures.
+    openWindow();
+    const auto widget = [this](int id, std::string_view kind) {
+        return ui_detail::widgetOf(control(window->frame(), id, kind).window);
+    };
+    const QRect strip = widget(kToolbarStrip, "Rectangle")->geometry();
+    const QRect description = widget(kDescriptionField, "Entry Field")->geometry();
+    const QRect list = widget(kEventList, "Listbox")->geometry();
+    EXPECT_GT(description.top(), strip.bottom());
+    EXPECT_GT(list.top(), widget(kOwnerField, "Entry Field")->geometry().bottom());
+}
+
 TEST_F(MainWindowDesktop, ToolbarButtonsSayWhatTheyDo) {
     openWindow();
     struct Case {
@@ -127,7 +145,7 @@ TEST_F(MainWindowDesktop, ToolbarButtonsSayWhatTheyDo) {
         {kDuplicateButton, "Duplicate Selected Event"},
         {kDeleteButton, "Delete Selected Event(s) (Alt-D)"},
         {kUndeleteButton, "Undelete Last Deleted Event"},
-        {kFindButton, "Find Event (Alt-F)"},
+        {kFindButton, "Find Event (Ctrl-F)"},
         {kSortButton, "Sort Event List"},
     };
     for (const Case& c : cases) {
@@ -168,6 +186,16 @@ TEST_F(MainWindowDesktop, DesktopKeysDoWhatTheMenusDo) {
     if (popup) {
         popup->close();
     }
+
+    // Ctrl+F opens Find, as its menu item says; Alt+F stays the File menu's.
+    std::string found;
+    test::whenModal<QDialog>([&found](QDialog* d) {
+        found = d->windowTitle().toStdString();
+        test::byId<QAbstractButton>(d, res::find::kCancelButton)->click();
+    });
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(found, "Find Event");
 
     // Ctrl+Q ends the program as F3 does, after the question about the unsaved delete.
     cancelQuit();

@@ -185,7 +185,7 @@ TEST_F(MainWindowDialogs, CalendarAddsAnEventOnTheClickedDayAndTheListShowsItAtI
         state.unsavedChanges = false;
         opener.open(frame);
         EXPECT_EQ(title, "Event Calendar");
-        EXPECT_EQ(digitsAfter, QRgb(today.day == 14 ? kTodayDigits : kEventDigits));
+        EXPECT_EQ(digitsAfter, QRgb(kDayColours[today.day == 14 ? 3 : 1].digits));
         char date[32];
         std::snprintf(date, sizeof date, "14.%02d.%04d", today.month, today.year);
         expected.push_back(std::string(date) + "  " + description);

@@ -30,6 +30,7 @@ public:
             control.rect = {c.x, c.y, c.cx, c.cy};
             control.visible = (c.style & res::style::kHidden) == 0;
             control.enabled = (c.style & res::style::kDisabled) == 0;
+            control.tabStop = (c.style & res::style::kTabStop) != 0;
             const uint32_t kind = c.style & res::style::kKindMask;
             const bool isRadio = c.cls == res::ControlClass::Button &&
                                  (kind == res::style::kAutoRadioButton || kind == res::style::kRadioButton);
@@ -70,6 +71,10 @@ public:
         at(id);
         focus = id;
     }
+    void setTabStop(int id, bool on) override { at(id).tabStop = on; }
+    bool tabStop(int id) const { return at(id).tabStop; }
+    void setAccessibleName(int id, std::string_view name) override { at(id).accessibleName = std::string(name); }
+    std::string accessibleName(int id) const { return at(id).accessibleName; }
     void setColours(int id, int32_t foreground, int32_t background) override {
         at(id).colours = {foreground, background};
     }
@@ -95,10 +100,12 @@ public:
 private:
     struct Control {
         std::string text;
+        std::string accessibleName;
         int limit = 0;
         bool visible = true;
         bool enabled = true;
         bool checked = false;
+        bool tabStop = false;
         int radioGroup = 0;
         WindowRect rect;
         std::pair<int32_t, int32_t> colours{-1, -1};  // foreground, background

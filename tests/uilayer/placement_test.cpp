@@ -15,6 +15,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/ui/widget_by_id.h"
 #include "tests/uilayer/gui_support.h"
+#include "uilayer/fonts.h"
 #include "uilayer/help.h"
 #include "uilayer/registry.h"
 #include "uilayer/window_object.h"
@@ -30,6 +31,11 @@ constexpr int kSmallDialog = 401;
 constexpr int kHugeDialog = 402;
 constexpr int kCornerButton = 410;
 constexpr int kWideLabel = 411;
+constexpr int kTimeLabel = 412;
+constexpr int kTimeField = 413;
+constexpr int kWarningLabel = 414;
+constexpr int kWarningField = 415;
+constexpr int kTightDialog = 416;
 
 constexpr res::ControlTemplate kOwnerControls[] = {
     {kDidOk, ControlClass::Button, kPushButton | kTabStop, "OK", 4, 4, 40, 12},
@@ -46,12 +52,21 @@ constexpr res::ControlTemplate kHugeControls[] = {
     {kWideLabel, ControlClass::Static, kText, "A label whose text is longer than its box", 4, 100, 30, 4},
     {kCornerButton, ControlClass::Button, kPushButton | kTabStop, "Far", 560, 400, 40, 12},
 };
+// A little too wide for the screen: labels with a field close beside each, as the event editor
+// has them.
+constexpr res::ControlTemplate kTightControls[] = {
+    {kTimeLabel, ControlClass::Static, kText, "End Time:", 112, 76, 38, 8},
+    {kTimeField, ControlClass::EntryField, kTabStop, "", 152, 76, 14, 8},
+    {kWarningLabel, ControlClass::Static, kText, "Warning Days:", 140, 40, 56, 8},
+    {kWarningField, ControlClass::EntryField, kTabStop, "", 198, 40, 14, 8},
+};
 // The frame stands at the screen's lower left in its template; dialogs give 0, 0 as the old
 // templates do, which read from the lower left would be the screen's corner.
 constexpr res::DialogTemplate kTemplates[] = {
     {kOwnerFrame, res::WindowKind::Frame, "Owner", 300, 40, 160, 100, kOwnerControls},
     {kSmallDialog, res::WindowKind::Dialog, "Small", 0, 0, 120, 40, kSmallControls},
     {kHugeDialog, res::WindowKind::Dialog, "Huge", 0, 0, 610, 420, kHugeControls},
+    {kTightDialog, res::WindowKind::Dialog, "Tight", 0, 0, 500, 100, kTightControls},
 };
 
 int placementModule() {
@@ -143,6 +158,32 @@ TEST_F(PlacementTest, WindowLargerThanTheScreenIsLaidOutToFitWhole) {
         ASSERT_NE(label, nullptr);
         EXPECT_GE(label->width(), label->sizeHint().width()) << "the label's text is cut off";
         EXPECT_GE(label->height(), label->fontMetrics().height()) << "the label's text is cut off";
+    });
+}
+
+TEST_F(PlacementTest, TextKeepsClearOfTheFieldBesideItInAFontMadeSmallerToFit) {
+    whileOpen(kTightDialog, [](QDialog* dialog) {
+        const auto byId = [dialog](int id) {
+            for (QWidget* child : dialog->findChildren<QWidget*>()) {
+                if (ui_detail::widgetId(child) == id) {
+                    return child;
+                }
+            }
+            return static_cast<QWidget*>(nullptr);
+        };
+        // Far smaller (a screen of half the size), the fields' own frames leave no room.
+        const double shrunk = dialog->font().pointSizeF() / fontFromName(res::DialogTemplate{}.font).pointSizeF();
+        if (shrunk < 0.75) {
+            return;
+        }
+        EXPECT_LT(shrunk, 1.0);  // the template is laid out smaller
+        for (auto [text, field] : {std::pair{kTimeLabel, kTimeField}, std::pair{kWarningLabel, kWarningField}}) {
+            SCOPED_TRACE(text);
+            QWidget* t = byId(text);
+            QWidget* f = byId(field);
+            ASSERT_TRUE(t && f);
+            EXPECT_LT(t->x() + t->sizeHint().width(), f->x());
+        }
     });
 }
 
