@@ -41,6 +41,11 @@ std::string preparePrivateFolder(const std::string& folder) {
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
             return "The folder \"" + folder + "\" cannot be made: " + std::strerror(errno);
         }
+    } else if (S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 022) == 0 &&
+               (info.st_mode & 077) != 0) {
+        // Earlier versions made the folder with the usual mode 0755: no one else could put
+        // anything in it, so it is the user's alone once the others may no longer read it.
+        ::chmod(folder.c_str(), 0700);
     }
     return privateFolderProblem(folder);
 }

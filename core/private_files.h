@@ -20,7 +20,8 @@ namespace kestal {
 std::string privateFolderProblem(const std::string& folder);
 
 // Makes the folder (mode 0700, its missing parents with the usual mode) when it is missing,
-// then checks it as privateFolderProblem does.
+// takes the others' read access from a folder of the user's own that only the user could write
+// (mode 0755, as earlier versions made it), then checks it as privateFolderProblem does.
 std::string preparePrivateFolder(const std::string& folder);
 
 // Replaces the file at path, in a private folder, with the bytes: a temporary file made afresh

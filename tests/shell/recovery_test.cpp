@@ -194,6 +194,19 @@ TEST_F(Recovery, AFolderThatIsNotPrivateNeverReceivesTheEvents) {
     }
 }
 
+// A folder of the user's own that others could read but not write (0755, as earlier versions
+// made it) is kept and made private; one that others could write is passed over (above).
+TEST_F(Recovery, TheUsersOwnReadableFolderIsMadePrivateAndUsed) {
+    std::filesystem::create_directories(recoveryFolder());
+    ::chmod(recoveryFolder().c_str(), 0755);
+    auto state = changedState();
+    EXPECT_TRUE(writeRecoveryFile(*state));
+    struct stat info {};
+    ASSERT_EQ(::lstat(recoveryFolder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(std::filesystem::exists(recoveryFilePath(state->settings.dataLocation, recoveryFolder())));
+}
+
 TEST_F(Recovery, ALinkPlantedAtTheRecoveryFileIsReplacedNotFollowed) {
     auto state = changedState();
     ASSERT_EQ(preparePrivateFolder(recoveryFolder()), "");
