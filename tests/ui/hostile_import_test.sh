@@ -45,11 +45,14 @@ for file in deep endless; do
     sleep 0.5
     xdotool type --delay 5 "$work/\$file.ics"
     xdotool key Return
-    sleep 2
+    # The refusal's box (captioned as the program's boxes are); on a slow machine, as under the
+    # sanitizers, it takes seconds, and a key sent before it would go to the main window.
+    timeout 30 xdotool search --sync --name "^Vortane Kestal\$" >/dev/null || echo "no refusal box after \$file"
+    sleep 0.5
     import -window root "$out/hostile_import_\$file.png"
     kill -0 \$pid 2>/dev/null && echo "alive after \$file"
     xdotool key Return
-    sleep 0.5
+    for i in \$(seq 1 100); do xdotool search --name "^Vortane Kestal\$" >/dev/null || break; sleep 0.1; done
 done
 kill -TERM \$pid
 for i in \$(seq 1 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
@@ -61,6 +64,7 @@ SESSION
 result=$(xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" 2>&1) || true
 echo "$result"
 fail() { echo "FAIL: $1"; exit 1; }
+[[ "$result" != *"no refusal box"* ]] || fail "an import was not refused in a box"
 [[ "$result" == *"alive after deep"* ]] || fail "the window did not survive the deeply nested file"
 [[ "$result" == *"alive after endless"* ]] || fail "the window did not survive the endless time zone"
 [[ "$result" == *"status 143"* ]] || fail "SIGTERM did not end kestal with status 143 (a frozen window ignores it)"
