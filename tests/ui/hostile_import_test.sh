@@ -47,12 +47,20 @@ for file in deep endless; do
     xdotool key Return
     # The refusal's box (captioned as the program's boxes are); on a slow machine, as under the
     # sanitizers, it takes seconds, and a key sent before it would go to the main window.
-    timeout 30 xdotool search --sync --name "^Vortane Kestal\$" >/dev/null || echo "no refusal box after \$file"
+    box=
+    for i in \$(seq 1 300); do
+        [ "\$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Vortane Kestal" ] && { box=yes; break; }
+        sleep 0.1
+    done
+    [ -n "\$box" ] || echo "no refusal box after \$file"
     sleep 0.5
     import -window root "$out/hostile_import_\$file.png"
     kill -0 \$pid 2>/dev/null && echo "alive after \$file"
     xdotool key Return
-    for i in \$(seq 1 100); do xdotool search --name "^Vortane Kestal\$" >/dev/null || break; sleep 0.1; done
+    for i in \$(seq 1 100); do
+        [ "\$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Vortane Kestal" ] || break
+        sleep 0.1
+    done
 done
 kill -TERM \$pid
 for i in \$(seq 1 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
