@@ -35,8 +35,8 @@ std::string twoDigits(int value) {
 // "2026-12-25 09:00 Team stand-up": one line of the sent-alerts state, so line breaks and
 // other control characters of a description become '?'.
 std::string keyOf(const TimedOccurrence& o) {
-    std::string key = std::to_string(o.day.year) + '-' + twoDigits(o.day.month) + '-' + twoDigits(o.day.day) + ' ' +
-                      twoDigits(o.start.hour) + ':' + twoDigits(o.start.minute) + ' ' + o.summary;
+    std::string key =
+        isoDateText(o.day) + ' ' + twoDigits(o.start.hour) + ':' + twoDigits(o.start.minute) + ' ' + o.summary;
     std::replace_if(
         key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }, '?');
     return key;

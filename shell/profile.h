@@ -30,6 +30,10 @@ constexpr size_t kMaxProfileSize = 1024 * 1024;
 // ~/.config.
 std::string configHome();
 
+// The program's folder for state that outlives a run (recovery files, the sent alerts):
+// $XDG_STATE_HOME/kestal when XDG_STATE_HOME is an absolute path, else ~/.local/state/kestal.
+std::string stateFolder();
+
 class Profile {
 public:
     explicit Profile(std::string path);
