@@ -120,8 +120,8 @@ Date localDate(int64_t seconds) {
             static_cast<int16_t>(local.tm_year + 1900)};
 }
 
-std::vector<Alert> alertsAround(const EventTable& events, const Date& today, int leadMinutes) {
-    const int64_t lead = std::clamp(leadMinutes, 0, kMaxAlertMinutes) * kMinute;
+std::vector<Alert> alertsAround(const EventTable& events, const Date& today, int leadSeconds) {
+    const int64_t lead = std::clamp<int64_t>(leadSeconds, 0, kMaxAlertMinutes * kMinute);
     std::vector<Alert> alerts;
     std::map<std::string, int> seen;
     for (const int offset : {-1, 0, 1}) {

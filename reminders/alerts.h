@@ -24,7 +24,9 @@
 
 namespace kestal {
 
-// The longest lead the alerts take: a day. A longer one counts as a day.
+// The lead of an alert unless the profile says otherwise, and the longest it takes: a day (a
+// longer one counts as a day).
+constexpr int kDefaultAlertMinutes = 10;
 constexpr int kMaxAlertMinutes = 24 * 60;
 
 // One event's start at a time of day.
@@ -64,8 +66,9 @@ struct Alert {
 };
 
 // The alerts of the events that start on the day before `today`, on it, and on the day after,
-// which holds every alert due today, for a lead of 0 to a day, sorted by the time they are due.
-std::vector<Alert> alertsAround(const EventTable& events, const Date& today, int leadMinutes);
+// which holds every alert due today, for a lead of 0 to a day (in seconds), sorted by the time
+// they are due.
+std::vector<Alert> alertsAround(const EventTable& events, const Date& today, int leadSeconds);
 
 // What the alert says when it is sent at `now`: its times, and after a line break how far the
 // start is when it goes out a minute or more after it was due ("starts in 5 minutes", "started

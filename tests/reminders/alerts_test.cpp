@@ -57,7 +57,7 @@ TEST_F(AlertTable, GivesEachTimedOccurrenceAroundTheDayWithItsDueTime) {
         std::string_view name;
         std::vector<EventRecord> events;
         Date today;
-        int lead;
+        int lead;                       // minutes
         std::vector<std::string> want;  // due time | key | body
     };
     const Date christmas{25, 12, 2026};  // a Friday
@@ -146,7 +146,7 @@ TEST_F(AlertTable, GivesEachTimedOccurrenceAroundTheDayWithItsDueTime) {
         SCOPED_TRACE(c.name);
         const auto table = tableOf(c.events);
         std::vector<std::string> got;
-        for (const Alert& a : alertsAround(*table, c.today, c.lead)) {
+        for (const Alert& a : alertsAround(*table, c.today, c.lead * 60)) {
             got.push_back(local(a.due) + " | " + a.key + " | " + alertBody(a, a.due));
         }
         EXPECT_EQ(got, c.want);
@@ -172,7 +172,7 @@ TEST_F(AlertTable, TellsWhenAnEventEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto alerts = alertsAround(*tableOf({c.event}), {25, 12, 2026}, 10);
+        const auto alerts = alertsAround(*tableOf({c.event}), {25, 12, 2026}, 600);
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(local(alerts[0].ends), c.ends);
     }
