@@ -4,6 +4,7 @@
     core <- reminders, scheduler, export <- shell <- ui <- app
     uilayer: Qt and resources only, under ui
     cli: everything up to shell, never ui or uilayer
+    notify: the desktop's notification service, over core at most; app uses it
 
 A file may include from its own folder and from the folders its row of LAYERS names; only the
 folders marked with Qt may include Qt headers. Includes of the program's headers are written
@@ -29,11 +30,12 @@ LAYERS = {
     "scheduler": ({"core"}, False),
     "export": ({"core"}, False),
     "import": ({"core", "reminders"}, False),
+    "notify": ({"core"}, False),
     "shell": (BELOW_SHELL, False),
     "resources": (set(), False),
     "uilayer": ({"resources"}, True),
     "ui": (BELOW_SHELL | {"shell", "uilayer", "resources"}, False),
-    "app": (BELOW_SHELL | {"shell", "uilayer", "resources", "ui"}, False),
+    "app": (BELOW_SHELL | {"shell", "uilayer", "resources", "ui", "notify"}, False),
     "cli": (BELOW_SHELL | {"shell"}, False),
 }
 
@@ -136,6 +138,8 @@ SELF_TEST_CASES = [
     ("tests/ui/a.cpp", '#include <QTest>\n#include "ui/main_window.h"\n', True),
     ("core/sub/a.h", '#include "shell/profile.h"\n', False),
     ("calendar/a.cpp", '#include "core/dates.h"\n', False),
+    ("notify/a.cpp", '#include "core/report.h"\n#include <systemd/sd-bus.h>\n', True),
+    ("notify/a.cpp", '#include "shell/profile.h"\n', False),
     ("notes/readme.txt", "#include <QWidget>\n", True),
     ("build-asan/ui/a.cpp", '#include "cli/commands.h"\n', True),
     ("out/ui/a.cpp", '#include "cli/commands.h"\n', True, {"out/CMakeCache.txt": ""}),
