@@ -29,22 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The absolute folders of a colon-separated list ($XDG_CONFIG_DIRS, $PATH).
-std::vector<std::string_view> folders(std::string_view list) {
-    std::vector<std::string_view> result;
-    while (true) {
-        const size_t end = list.find(':');
-        const std::string_view dir = list.substr(0, end);
-        if (!dir.empty() && dir.front() == '/') {
-            result.push_back(dir);
-        }
-        if (end == std::string_view::npos) {
-            return result;
-        }
-        list.remove_prefix(end + 1);
-    }
-}
-
 constexpr const char* kEntryName = "kestal.desktop";
 
 fs::path userEntry() {
@@ -56,38 +40,10 @@ std::vector<fs::path> systemEntries() {
     const char* dirs = std::getenv("XDG_CONFIG_DIRS");
     std::string list = dirs && dirs[0] ? dirs : "/etc/xdg";
     std::vector<fs::path> entries;
-    for (const std::string_view dir : folders(list)) {
+    for (const std::string_view dir : absoluteFolders(list)) {
         entries.push_back(fs::path(dir) / "autostart" / kEntryName);
     }
     return entries;
-}
-
-bool isExecutable(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// The kestal program: beside this kestal-cli when installed, in the build tree's app/ folder
-// when run from there, else the first on PATH.
-std::optional<fs::path> findProgram() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        for (const fs::path& candidate :
-             {self.parent_path() / "kestal", self.parent_path().parent_path() / "app" / "kestal"}) {
-            if (isExecutable(candidate)) {
-                return fs::weakly_canonical(candidate, error);
-            }
-        }
-    }
-    if (const char* path = std::getenv("PATH")) {
-        for (const std::string_view dir : folders(path)) {
-            if (isExecutable(fs::path(dir) / "kestal")) {
-                return fs::path(dir) / "kestal";
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 // The value of a key in an entry's text, or nothing.
@@ -114,7 +70,7 @@ bool writeEntry(Context& context, const fs::path& path, const std::string& text)
 }
 
 int switchOn(Context& context) {
-    const std::optional<fs::path> program = findProgram();
+    const std::optional<fs::path> program = findKestalProgram();
     if (!program) {
         context.err << "cannot find the kestal program beside kestal-cli or on PATH\n";
         return kExitNotFound;

@@ -97,6 +97,9 @@ struct DatabaseAndArgument {
 };
 std::optional<DatabaseAndArgument> databaseAndArgument(Context& context, Arguments& args, std::string_view name);
 
+// A whole decimal number within [low, high]; std::nullopt for anything else ("12x", "", "+1").
+std::optional<int> numberIn(const std::string& text, int low, int high);
+
 // Reads "YYYY-MM-DD", a date the calendar has, with a year from 0001 to 9999 (one the event
 // file's 16-bit year field holds). std::nullopt for anything else: another form, a sign,
 // year 0000, 30 February.

@@ -30,4 +30,8 @@ int runBoot(Context& context, Arguments& args);
 // The login reminder: autostart on|off|status.
 int runAutostart(Context& context, Arguments& args);
 
+// The alert watcher in the foreground: reminders watch [FILE] [--lead-seconds N].
+int runReminders(Context& context, Arguments& args);
+int runRemindersWatch(Context& context, Arguments& args);
+
 }  // namespace kestal::cli

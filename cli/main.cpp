@@ -54,6 +54,8 @@ constexpr std::array kCommands{
             "The once-a-day boot check: today's reminders and the scheduled programs due.", runBoot},
     Command{"autostart", "autostart on|off|status",
             "Turns the login reminder (kestal /B at each desktop login) on or off, or shows it.", runAutostart},
+    Command{"reminders", "reminders watch [FILE] [--lead-seconds N]",
+            "Sends a notification Alert Minutes (10) before each of today's events with a start time.", runReminders},
 };
 
 constexpr std::string_view kDescription =

@@ -132,6 +132,10 @@ void AlertWatcher::reload() {
         problem = profile.readProblem().value_or("The profile " + m_settings.profilePath +
                                                  " names no database (Data Location).");
     }
+    if (m_watchedDatabase != m_database) {
+        m_log << "watching " << (m_database.empty() ? std::string("no database") : m_database) << '\n';
+        m_watchedDatabase = m_database;
+    }
     watchFiles();
 
     m_events.reset();

@@ -120,6 +120,7 @@ private:
     int m_inotify = -1;
     std::map<int, std::set<std::string>> m_watched;  // a folder's watch: the names that matter in it
     std::string m_database;
+    std::optional<std::string> m_watchedDatabase;  // the database the log named last
     int m_leadSeconds = 0;
     std::unique_ptr<EventTable> m_events;  // the database's events; none when it did not load
     Date m_today;

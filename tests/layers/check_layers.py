@@ -3,7 +3,7 @@
 
     core <- reminders, scheduler, export <- shell <- ui <- app
     uilayer: Qt and resources only, under ui
-    cli: everything up to shell, never ui or uilayer
+    cli: everything up to shell, never ui or uilayer; notify for the alert helper
     notify: the desktop's notification service, over core at most; app uses it
 
 A file may include from its own folder and from the folders its row of LAYERS names; only the
@@ -36,7 +36,7 @@ LAYERS = {
     "uilayer": ({"resources"}, True),
     "ui": (BELOW_SHELL | {"shell", "uilayer", "resources"}, False),
     "app": (BELOW_SHELL | {"shell", "uilayer", "resources", "ui", "notify"}, False),
-    "cli": (BELOW_SHELL | {"shell"}, False),
+    "cli": (BELOW_SHELL | {"shell", "notify"}, False),
 }
 
 # Folders outside the layers: they may include anything. tools/ holds the build's own helpers

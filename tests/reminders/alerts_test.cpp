@@ -3,13 +3,13 @@
 // events, daylight saving time), and what is sent at a given moment.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "reminders/alerts.h"
 #include "tests/support/event_builder.h"
+#include "tests/support/time_zone.h"
 
 namespace kestal {
 namespace {
@@ -18,24 +18,8 @@ using namespace test;
 using enum EventTypeCode;
 
 // The tests read local times in a zone with daylight saving time, whatever the machine's is.
-class BerlinTime : public ::testing::Test {
+class AlertTable : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* zone = std::getenv("TZ")) {
-            m_saved = zone;
-        }
-        ::setenv("TZ", "Europe/Berlin", 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        if (m_saved) {
-            ::setenv("TZ", m_saved->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-
     // "2026-12-25 08:50 CET"
     static std::string local(int64_t seconds) {
         const time_t t = static_cast<time_t>(seconds);
@@ -47,10 +31,8 @@ protected:
     }
 
 private:
-    std::optional<std::string> m_saved;
+    ScopedTimeZone m_zone{"Europe/Berlin"};
 };
-
-using AlertTable = BerlinTime;
 
 TEST_F(AlertTable, GivesEachTimedOccurrenceAroundTheDayWithItsDueTime) {
     struct Case {

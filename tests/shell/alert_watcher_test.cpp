@@ -6,7 +6,6 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +13,7 @@
 #include "shell/alert_watcher.h"
 #include "tests/support/event_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/time_zone.h"
 
 namespace kestal {
 namespace {
@@ -88,24 +88,11 @@ class AlertWatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::alarm(30);  // a watcher that waits for nothing fails the test rather than hanging it
-        if (const char* zone = std::getenv("TZ")) {
-            m_zone = zone;
-        }
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
         std::filesystem::create_directories(dir.file("config"));
         std::filesystem::create_directories(dir.file("data"));
         writeProfile(database, 10);
     }
-    void TearDown() override {
-        ::alarm(0);
-        if (m_zone) {
-            ::setenv("TZ", m_zone->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
+    void TearDown() override { ::alarm(0); }
 
     void writeProfile(const std::string& location, int minutes) {
         const std::string text =
@@ -133,7 +120,7 @@ protected:
         onceOff(Meeting, 25, 12, 2026).starts(2, 0, 'p').ends(2, 30, 'p').text("Review").record();
 
 private:
-    std::optional<std::string> m_zone;
+    ScopedTimeZone m_zone{"UTC"};
 };
 
 TEST_F(AlertWatcherTest, SendsAnAlertAtItsTimeAndNotAgainAfterARestart) {
