@@ -21,6 +21,7 @@
 
 #include "cli/autostart_entry.h"
 #include "cli/commands.h"
+#include "cli/installed_program.h"
 #include "core/atomic_file.h"
 #include "shell/profile.h"
 
@@ -40,7 +41,7 @@ std::vector<fs::path> systemEntries() {
     const char* dirs = std::getenv("XDG_CONFIG_DIRS");
     std::string list = dirs && dirs[0] ? dirs : "/etc/xdg";
     std::vector<fs::path> entries;
-    for (const std::string_view dir : absoluteFolders(list)) {
+    for (const std::string_view dir : folders(list)) {
         entries.push_back(fs::path(dir) / "autostart" / kEntryName);
     }
     return entries;
@@ -57,20 +58,8 @@ std::optional<std::string> entryValue(const std::string& text, std::string_view 
     return value;
 }
 
-bool writeEntry(Context& context, const fs::path& path, const std::string& text) {
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    const WriteResult written =
-        writeFileAtomically(path.string(), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-    if (!written) {
-        context.err << "cannot write " << path.string() << ": " << written.error << '\n';
-        return false;
-    }
-    return true;
-}
-
 int switchOn(Context& context) {
-    const std::optional<fs::path> program = findKestalProgram();
+    const std::optional<fs::path> program = findProgram();
     if (!program) {
         context.err << "cannot find the kestal program beside kestal-cli or on PATH\n";
         return kExitNotFound;
@@ -87,7 +76,7 @@ int switchOn(Context& context) {
                     << '\n';
         return kExitNotFound;
     }
-    if (!writeEntry(context, userEntry(), *text)) {
+    if (!writeUserFile(context, userEntry(), *text)) {
         return kExitNotFound;
     }
     context.out << "on: " << userEntry().string() << " runs " << *entryValue(*text, "Exec") << " at login\n";
@@ -103,7 +92,7 @@ int switchOff(Context& context) {
     }
     if (systemWide) {
         // The user's entry of the same name takes the system's place; hidden, it runs nothing.
-        if (!writeEntry(context, entry, hiddenAutostartEntry())) {
+        if (!writeUserFile(context, entry, hiddenAutostartEntry())) {
             return kExitNotFound;
         }
     } else {

@@ -1,23 +1,11 @@
 // The login reminder's desktop entry; see autostart_entry.h.
 #include "cli/autostart_entry.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-
 #include "shell/program_files.h"
 
 namespace kestal::cli {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-bool isExecutable(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
-}
 
 // A path as one argument of an Exec line: quoted when it holds a reserved character, with the
 // characters that quoting leaves special escaped by a backslash; then, since the line is a
@@ -79,42 +67,6 @@ std::optional<std::string> autostartEntry(std::string_view templateText, std::st
 
 std::string hiddenAutostartEntry() {
     return "[Desktop Entry]\nType=Application\nName=Kestal Reminders\nHidden=true\n";
-}
-
-std::vector<std::string_view> absoluteFolders(std::string_view list) {
-    std::vector<std::string_view> result;
-    while (true) {
-        const size_t end = list.find(':');
-        const std::string_view dir = list.substr(0, end);
-        if (!dir.empty() && dir.front() == '/') {
-            result.push_back(dir);
-        }
-        if (end == std::string_view::npos) {
-            return result;
-        }
-        list.remove_prefix(end + 1);
-    }
-}
-
-std::optional<fs::path> findKestalProgram() {
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        for (const fs::path& candidate :
-             {self.parent_path() / "kestal", self.parent_path().parent_path() / "app" / "kestal"}) {
-            if (isExecutable(candidate)) {
-                return fs::weakly_canonical(candidate, error);
-            }
-        }
-    }
-    if (const char* path = std::getenv("PATH")) {
-        for (const std::string_view dir : absoluteFolders(path)) {
-            if (isExecutable(fs::path(dir) / "kestal")) {
-                return fs::path(dir) / "kestal";
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace kestal::cli

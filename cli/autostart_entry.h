@@ -3,12 +3,10 @@
 // line naming the kestal program by its full path.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kestal::cli {
 
@@ -26,12 +24,5 @@ std::optional<std::string> autostartEntry(std::string_view templateText, std::st
 
 // An entry that hides a system-wide one of the same name.
 std::string hiddenAutostartEntry();
-
-// The absolute folders of a colon-separated list ($XDG_CONFIG_DIRS, $PATH).
-std::vector<std::string_view> absoluteFolders(std::string_view list);
-
-// The kestal program: beside this kestal-cli when installed, in the build tree's app/ folder
-// when run from there, else the first on PATH.
-std::optional<std::filesystem::path> findKestalProgram();
 
 }  // namespace kestal::cli

@@ -46,14 +46,18 @@ std::optional<std::string> Arguments::option(std::string_view name) {
 }
 
 std::optional<std::string> Arguments::positional() {
-    for (auto it = m_args.begin(); it != m_args.end(); ++it) {
-        if (!it->starts_with("--")) {
-            std::string value(*it);
-            m_args.erase(it);
-            return value;
-        }
+    const auto it = std::find_if(m_args.begin(), m_args.end(), [](std::string_view a) { return !a.starts_with("--"); });
+    if (it == m_args.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    std::string value(*it);
+    m_args.erase(it);
+    return value;
+}
+
+std::optional<std::string_view> Arguments::peek() const {
+    const auto it = std::find_if(m_args.begin(), m_args.end(), [](std::string_view a) { return !a.starts_with("--"); });
+    return it == m_args.end() ? std::nullopt : std::optional<std::string_view>(*it);
 }
 
 size_t Arguments::positionalCount() const {

@@ -64,6 +64,8 @@ public:
     std::optional<std::string> option(std::string_view name);
     // Removes and returns the next positional argument.
     std::optional<std::string> positional();
+    // The next positional argument, left in place.
+    std::optional<std::string_view> peek() const;
     // The number of positional arguments left.
     size_t positionalCount() const;
     // True when an option lacked its value or arguments are left over.

@@ -2,7 +2,7 @@
 _kestal_cli() {
     local cur prev words cword
     _init_completion || return
-    local commands="list info convert sample export import expire sort find stats datecalc agenda calendar boot autostart help"
+    local commands="list info convert sample export import expire sort find stats datecalc agenda calendar boot autostart reminders help"
     local i command=
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
@@ -14,6 +14,7 @@ _kestal_cli() {
     case $prev in
         --date-order) COMPREPLY=($(compgen -W "dmy mdy ymd" -- "$cur")); return ;;
         --date-separator | --date | --month | --year | --events) return ;;
+        --database) _filedir; return ;;
         --version) [ "$command" = convert ] && COMPREPLY=($(compgen -W "8 10" -- "$cur")); return ;;
     esac
     if [ -z "$command" ]; then
@@ -45,6 +46,17 @@ _kestal_cli() {
         autostart)
             [ "$cword" -eq $((i + 1)) ] && COMPREPLY=($(compgen -W "on off status" -- "$cur"))
             return
+            ;;
+        reminders)
+            if [ "$cword" -eq $((i + 1)) ]; then
+                COMPREPLY=($(compgen -W "on off status watch" -- "$cur"))
+                return
+            fi
+            case "${words[i + 1]}" in
+                on) options+=" --database" ;;
+                watch) options+=" --lead-seconds" ;;
+                *) return ;;
+            esac
             ;;
         datecalc) return ;;
     esac

@@ -54,8 +54,9 @@ constexpr std::array kCommands{
             "The once-a-day boot check: today's reminders and the scheduled programs due.", runBoot},
     Command{"autostart", "autostart on|off|status",
             "Turns the login reminder (kestal /B at each desktop login) on or off, or shows it.", runAutostart},
-    Command{"reminders", "reminders watch [FILE] [--lead-seconds N]",
-            "Sends a notification Alert Minutes (10) before each of today's events with a start time.", runReminders},
+    Command{"reminders", "reminders on [--database FILE]|off|status | reminders watch [FILE] [--lead-seconds N]",
+            "The daily check without a login (a user timer) on or off, or shown; watch: the alerts before timed events.",
+            runReminders},
 };
 
 constexpr std::string_view kDescription =

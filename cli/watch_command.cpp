@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "cli/alert_delivery.h"
-#include "cli/autostart_entry.h"
+#include "cli/installed_program.h"
 #include "cli/commands.h"
 #include "shell/alert_watcher.h"
 #include "shell/profile.h"
@@ -44,7 +44,7 @@ int runRemindersWatch(Context& context, Arguments& args) {
     ::sigprocmask(SIG_BLOCK, &stops, nullptr);
     const int stopFd = ::signalfd(-1, &stops, SFD_CLOEXEC);
 
-    const std::optional<std::filesystem::path> kestal = findKestalProgram();
+    const std::optional<std::filesystem::path> kestal = findProgram();
     HelperAlertSender sender(helper, kestal ? kestal->string() : std::string(), file.value_or(std::string()));
     RealTimeClock clock;
     TextOutput log(STDOUT_FILENO, true);
@@ -57,10 +57,11 @@ int runRemindersWatch(Context& context, Arguments& args) {
 }
 
 int runReminders(Context& context, Arguments& args) {
-    if (const std::optional<std::string> what = args.positional(); what == "watch") {
+    if (args.peek() == "watch") {
+        args.positional();
         return runRemindersWatch(context, args);
     }
-    return usageError(context, "reminders takes watch");
+    return runRemindersTimer(context, args);
 }
 
 }  // namespace kestal::cli

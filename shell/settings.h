@@ -35,6 +35,11 @@ constexpr std::string_view kMainWindowWidthKey = "Main Window Width";
 // position and size it returns to.
 constexpr std::string_view kMainWindowMaximizedKey = "Main Window Maximized";
 constexpr std::string_view kLastBootKey = "LastBoot";
+// How and when the boot check reminds (reminder_settings.h).
+constexpr std::string_view kDailyCheckTimeKey = "Daily Check Time";
+constexpr std::string_view kRemindWithKey = "Remind With";
+constexpr std::string_view kSnoozeMinutesKey = "Snooze Minutes";
+constexpr std::string_view kReminderSnoozedKey = "Reminder Snoozed";
 // The keys under [PM_National].
 constexpr std::string_view kDateSeparatorKey = "sDate";
 constexpr std::string_view kDateOrderKey = "iDate";

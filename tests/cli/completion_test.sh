@@ -39,6 +39,9 @@ check "kestal-cli import " "ics"
 check "kestal-cli import ics demo.CAL --" "--date --dry-run --first-occurrence --help"
 check "kestal-cli autostart " "off on status"
 check "kestal-cli autostart o" "off on"
+check "kestal-cli reminders " "off on status watch"
+check "kestal-cli reminders watch --l" "--lead-seconds"
+check "kestal-cli reminders on --d" "--database"
 # Every command that kestal-cli lists, and no other, is offered.
 listed=$("$cli" --help | sed -n 's/^  \([a-z]\+\) .*/\1/p; s/^  \([a-z]\+\)$/\1/p' | sort | xargs)
 check "kestal-cli " "$(printf '%s\n' $listed --date-order --date-separator --help --version help | sort | xargs)"

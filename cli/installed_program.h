@@ -1,0 +1,28 @@
+// What the commands that hook Kestal into the desktop (autostart, reminders) share: the kestal
+// program they name, and the user's files they write.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/cli_context.h"
+
+namespace kestal::cli {
+
+// The absolute folders of a colon-separated list ($XDG_CONFIG_DIRS, $PATH).
+std::vector<std::string_view> folders(std::string_view list);
+
+// The kestal program: beside this kestal-cli when installed, in the build tree's app/ folder
+// when run from there, else the first on PATH.
+std::optional<std::filesystem::path> findProgram();
+
+// The first executable `name` on $PATH.
+std::optional<std::filesystem::path> findOnPath(std::string_view name);
+
+// Writes the file whole (making its folder); false after telling why on standard error.
+bool writeUserFile(Context& context, const std::filesystem::path& path, const std::string& text);
+
+}  // namespace kestal::cli

@@ -1,0 +1,273 @@
+// kestal-cli reminders: the daily check without a login, as a systemd user timer.
+//
+//   kestal-cli reminders on [--database FILE]
+//        writes kestal-check.timer and kestal-check.service to $XDG_CONFIG_HOME/systemd/user/:
+//        the timer fires daily at the profile's Daily Check Time (08:00) and at the next boot or
+//        resume after a day it missed; the service runs `kestal /B`, the login reminder's boot
+//        check, in the graphical session. Then the user manager reloads its units and enables
+//        and starts the timer. --database FILE first makes FILE the profile's Data Location.
+//   kestal-cli reminders off      disables the timer and removes both units
+//   kestal-cli reminders status   which of the autostart and the timer are on, and when the
+//                                 timer fires next
+//
+// Status 0; 1 when the check has no database to check, when the Daily Check Time is not a time
+// of day, when there is no systemd (nothing is written, the autostart stays as it is), when no
+// user manager can be reached (the units are written; the command that enables them is told),
+// or when a file cannot be written or removed.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/autostart_entry.h"
+#include "cli/commands.h"
+#include "cli/installed_program.h"
+#include "cli/timer_units.h"
+#include "core/atomic_file.h"
+#include "shell/profile.h"
+#include "shell/reminder_settings.h"
+#include "shell/settings.h"
+
+extern char** environ;
+
+namespace kestal::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path unitFolder() {
+    return fs::path(configHome()) / "systemd" / "user";
+}
+
+constexpr std::string_view kEnableCommand =
+    "systemctl --user daemon-reload && systemctl --user enable --now kestal-check.timer";
+
+struct CommandResult {
+    int status = -1;     // the exit status; -1 when it could not be started or was killed
+    std::string output;  // its standard output and error together, without the last line end
+};
+
+// Runs systemctl with these arguments and waits for it, its output gathered.
+CommandResult runSystemctl(const fs::path& systemctl, const std::vector<std::string>& arguments) {
+    CommandResult result;
+    std::vector<std::string> words{systemctl.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        return result;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    if (failed == 0) {
+        char buffer[4096];
+        ssize_t got;
+        while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+            if (got > 0) {
+                result.output.append(buffer, static_cast<size_t>(got));
+            }
+        }
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ::close(pipeFds[0]);
+    while (!result.output.empty() && result.output.back() == '\n') {
+        result.output.pop_back();
+    }
+    return result;
+}
+
+// The first line of a command's output, for a reason shown in one line.
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+// The database the check will read: --database FILE (stored as the profile's Data Location),
+// else the profile's own. False after saying why there is none.
+bool checkHasDatabase(Context& context, const std::optional<std::string>& given) {
+    Profile profile(Profile::defaultPath());
+    if (given) {
+        std::error_code error;
+        const fs::path file = fs::absolute(*given, error);
+        if (error || !fs::is_regular_file(file, error)) {
+            context.err << "the database " << *given << " does not exist\n";
+            return false;
+        }
+        const WriteResult written = writeDataLocation(profile, file.string());
+        if (!written) {
+            context.err << "cannot write " << profile.path() << ": " << written.error << '\n';
+            return false;
+        }
+        return true;
+    }
+    if (!profileDataLocation(profile)) {
+        context.err << "the daily check has no database to check: the profile names none (Data Location in "
+                    << profile.path() << "); give --database FILE\n";
+        return false;
+    }
+    return true;
+}
+
+int switchOn(Context& context, const std::optional<std::string>& database) {
+    const std::optional<fs::path> systemctl = findOnPath("systemctl");
+    if (!systemctl) {
+        context.err << "there is no systemd here (no systemctl on PATH), so no timer can run the daily check; the "
+                       "login reminder (kestal-cli autostart) is left as it is\n";
+        return kExitNotFound;
+    }
+    if (!checkHasDatabase(context, database)) {
+        return kExitNotFound;
+    }
+    const std::optional<fs::path> program = findProgram();
+    if (!program) {
+        context.err << "cannot find the kestal program beside kestal-cli or on PATH\n";
+        return kExitNotFound;
+    }
+    const ReminderSettings settings = readReminderSettings(Profile(Profile::defaultPath()));
+    const std::optional<TimeOfDay> time = dailyCheckTime(settings);
+    if (!time) {
+        context.err << "the profile's Daily Check Time '" << settings.dailyCheckText.value_or("")
+                    << "' is not a time of day (HH:MM, 00:00 to 23:59)\n";
+        return kExitNotFound;
+    }
+    std::string timerTemplate;
+    std::string serviceTemplate;
+    if (!readWholeFile(timerTemplateFile(), timerTemplate) || !readWholeFile(serviceTemplateFile(), serviceTemplate)) {
+        context.err << "cannot read the program's unit templates " << timerTemplateFile() << " and "
+                    << serviceTemplateFile() << '\n';
+        return kExitNotFound;
+    }
+    const std::optional<std::string> service = serviceUnit(serviceTemplate, program->string());
+    if (!service) {
+        context.err << "the path of the kestal program cannot be written into a unit file: " << program->string()
+                    << '\n';
+        return kExitNotFound;
+    }
+    const fs::path timerFile = unitFolder() / kTimerUnitName;
+    if (!writeUserFile(context, unitFolder() / kServiceUnitName, *service) ||
+        !writeUserFile(context, timerFile, timerUnit(timerTemplate, *time))) {
+        return kExitNotFound;
+    }
+    const std::string what = timerFile.string() + " runs " + program->string() + " /B daily at " +
+                             formatTimeOfDay(*time) + ", and at the next boot or resume after a day it missed";
+    const CommandResult reload = runSystemctl(*systemctl, {"--user", "daemon-reload"});
+    if (reload.status != 0) {
+        context.out << "written: " << what << '\n';
+        context.err << "no user manager is reachable (" << firstLine(reload.output)
+                    << "), so the timer is not enabled yet; in the desktop session, enable it with:\n  "
+                    << kEnableCommand << '\n';
+        return kExitNotFound;
+    }
+    const CommandResult enable = runSystemctl(*systemctl, {"--user", "enable", "--now", std::string(kTimerUnitName)});
+    if (enable.status != 0) {
+        context.out << "written: " << what << '\n';
+        context.err << "the user manager did not enable the timer: " << firstLine(enable.output) << '\n';
+        return kExitNotFound;
+    }
+    context.out << "on: " << what << '\n';
+    return kExitOk;
+}
+
+int switchOff(Context& context) {
+    if (const std::optional<fs::path> systemctl = findOnPath("systemctl")) {
+        // Without a user manager there is nothing enabled to undo but the files.
+        runSystemctl(*systemctl, {"--user", "disable", "--now", std::string(kTimerUnitName)});
+    }
+    for (const std::string_view name : {kTimerUnitName, kServiceUnitName}) {
+        std::error_code error;
+        const fs::path file = unitFolder() / name;
+        fs::remove(file, error);
+        if (error) {
+            context.err << "cannot remove " << file.string() << ": " << error.message() << '\n';
+            return kExitNotFound;
+        }
+    }
+    if (const std::optional<fs::path> systemctl = findOnPath("systemctl")) {
+        runSystemctl(*systemctl, {"--user", "daemon-reload"});
+    }
+    context.out << "off\n";
+    return kExitOk;
+}
+
+// The timer's line of the status: off, or the file and its time, and what the user manager says.
+void timerStatus(Context& context) {
+    const fs::path timerFile = unitFolder() / kTimerUnitName;
+    std::string text;
+    if (!readWholeFile(timerFile.string(), text)) {
+        context.out << "timer: off\n";
+        return;
+    }
+    std::string calendar;
+    forEachLine(text, [&](std::string_view line) {
+        if (line.starts_with("OnCalendar=")) {
+            calendar = std::string(line.substr(11));
+        }
+    });
+    context.out << "timer: " << timerFile.string() << " (" << calendar << ")";
+    const std::optional<fs::path> systemctl = findOnPath("systemctl");
+    const CommandResult enabled =
+        systemctl ? runSystemctl(*systemctl, {"--user", "is-enabled", std::string(kTimerUnitName)}) : CommandResult{};
+    const CommandResult next =
+        systemctl
+            ? runSystemctl(*systemctl, {"--user", "show", "-P", "NextElapseUSecRealtime", std::string(kTimerUnitName)})
+            : CommandResult{};
+    if (enabled.status < 0 || next.status != 0) {
+        context.out << ": written, but no user manager is reachable to say whether it is on; enable it with: "
+                    << kEnableCommand << '\n';
+        return;
+    }
+    if (firstLine(enabled.output) != "enabled") {
+        context.out << ": written, not enabled (" << firstLine(enabled.output)
+                    << "); enable it with: " << kEnableCommand << '\n';
+        return;
+    }
+    context.out << ": on, next " << (next.output.empty() ? std::string("not planned") : firstLine(next.output)) << '\n';
+}
+
+}  // namespace
+
+int runRemindersTimer(Context& context, Arguments& args) {
+    const std::optional<std::string> database = args.option("--database");
+    const std::optional<std::string> what = args.positional();
+    if (!what || args.bad()) {
+        return usageError(context, args, "on, off or status is missing");
+    }
+    if (*what == "on") {
+        return switchOn(context, database);
+    }
+    if (database) {
+        return usageError(context, "--database goes with on only");
+    }
+    if (*what == "off") {
+        return switchOff(context);
+    }
+    if (*what == "status") {
+        context.out << "autostart: ";
+        Arguments autostart({"status"});
+        runAutostart(context, autostart);
+        timerStatus(context);
+        return kExitOk;
+    }
+    return usageError(context, "takes on, off or status, not '" + *what + "'");
+}
+
+}  // namespace kestal::cli
