@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "cli/alert_delivery.h"
-#include "cli/installed_program.h"
 #include "cli/commands.h"
+#include "cli/installed_program.h"
 #include "shell/alert_watcher.h"
 #include "shell/profile.h"
 #include "shell/program_files.h"
