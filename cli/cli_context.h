@@ -28,7 +28,7 @@ constexpr int kExitLoadFailed = 3;
 constexpr int kExitSaveFailed = 4;
 constexpr int kExitBusy = 5;               // another Kestal process held the file; nothing changed
 constexpr int kExitSavedEventsFailed = 6;  // removed events could not be kept in the saved-events file
-constexpr int kExitMissingPart = 7;        // the iCalendar helper program is not installed or cannot start
+constexpr int kExitMissingPart = 7;        // a helper program (iCalendar, alerts) is not installed or cannot start
 
 struct Context {
     DateFormat format;

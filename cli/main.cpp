@@ -65,7 +65,7 @@ constexpr std::string_view kDescription =
     "of the profile's [PM_National] keys, else the locale's, unless the global options say otherwise.\n"
     "Exit status: 0 done, 1 nothing found, 2 usage error, 3 the file did not load, 4 a file could\n"
     "not be written, 5 another Kestal process held the file, 6 removed events could not be kept in\n"
-    "the saved-events file, 7 the iCalendar part is missing.\n";
+    "the saved-events file, 7 a helper program (iCalendar, alerts) is missing.\n";
 
 // Runs the iCalendar helper in place of this process, with the same command line.
 int runIcalendarProgram(int, char** argv) {
