@@ -99,10 +99,12 @@ bool AlertWatcher::waitOnce(int stopFd) {
     if ((fds[2].revents & POLLIN) != 0) {
         return false;
     }
-    if ((fds[0].revents & POLLIN) != 0) {
+    const bool timer = (fds[0].revents & POLLIN) != 0;
+    if (timer) {
         m_clock.clear();
     }
-    if ((fds[1].revents & POLLIN) != 0 && changedFileSeen()) {
+    // A folder that was missing is looked for again on the timer, as nothing can watch it yet.
+    if (((fds[1].revents & POLLIN) != 0 && changedFileSeen()) || (timer && m_folderMissing)) {
         reload();
     } else if (m_events && localDate(m_clock.now()) != m_today) {
         // Midnight, or a clock set to another day: the alerts around the new day.
@@ -171,11 +173,14 @@ void AlertWatcher::watchFiles() {
         ::inotify_rm_watch(m_inotify, wd);
     }
     m_watched.clear();
+    m_folderMissing = false;
     const auto watch = [&](const std::string& file) {
         const std::filesystem::path path = std::filesystem::absolute(file).lexically_normal();
         const int wd = ::inotify_add_watch(m_inotify, path.parent_path().c_str(), kFileChanges | IN_ONLYDIR);
         if (wd >= 0) {
             m_watched[wd].insert(path.filename().string());
+        } else {
+            m_folderMissing = true;
         }
     };
     if (!m_settings.database) {
@@ -257,6 +262,9 @@ void AlertWatcher::arm() {
     }
     if (m_retryAt) {
         when = std::min(when, *m_retryAt);
+    }
+    if (m_folderMissing) {
+        when = std::min(when, m_clock.now() + kRetrySeconds);
     }
     if (m_armed != when) {
         m_log << "waiting until " << localTimeText(when) << '\n';

@@ -8,8 +8,9 @@
 // once (shell/sent_alerts.h). It reads the database without a lock and never writes it.
 //
 // A database that is missing, does not load, or is not named by the profile gives no alerts
-// and one notification saying why, until it loads again. An alert that could not be delivered
-// (no notification service yet) is tried again a minute later while its event is not over.
+// and one notification saying why, until it loads again; a folder to watch that is not there
+// is looked for once a minute. An alert that could not be delivered (no notification service
+// yet) is tried again a minute later while its event is not over.
 #pragma once
 
 #include <cstdint>
@@ -119,6 +120,7 @@ private:
 
     int m_inotify = -1;
     std::map<int, std::set<std::string>> m_watched;  // a folder's watch: the names that matter in it
+    bool m_folderMissing = false;                    // a folder to watch is not there (yet)
     std::string m_database;
     std::optional<std::string> m_watchedDatabase;  // the database the log named last
     int m_leadSeconds = 0;

@@ -277,6 +277,21 @@ TEST_F(AlertWatcherTest, TellsOnceWhyThereAreNoAlerts) {
     EXPECT_NE(told[0].find("names no database"), std::string::npos) << told[0];
 }
 
+TEST_F(AlertWatcherTest, LooksForAMissingFolderOnceAMinute) {
+    const std::string later = dir.file("later/events.CAL");
+    writeProfile(later, 10);
+    clock.start(at(13, 0));
+    auto w = watcher();
+    w->start();
+    EXPECT_EQ(sender.taken().size(), 1u);  // told that it is missing
+    EXPECT_EQ(w->armedAt(), at(13, 1));
+    std::filesystem::create_directories(dir.file("later"));
+    save(later, {standUp});
+    clock.moveTo(at(13, 1));
+    ASSERT_TRUE(w->waitOnce());
+    EXPECT_EQ(w->armedAt(), at(13, 50));
+}
+
 TEST_F(AlertWatcherTest, TriesAnUndeliveredAlertAgainInAMinute) {
     save(database, {standUp});
     clock.start(at(13, 50));
