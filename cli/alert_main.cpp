@@ -7,7 +7,8 @@
 //                     SUMMARY BODY
 //
 // An alert is critical (it stays on screen) with the actions "Show" (also a click on it: starts
-// PROGRAM, the kestal program, on FILE or the profile's database) and "Snooze" (the same
+// `PROGRAM --today [FILE]`, the kestal program with today's events in the current events
+// dialog, on FILE or the profile's database) and "Snooze" (the same
 // notification again after N seconds, 300 unless given); a problem (--problem) is a plain
 // notification without actions. Without a notification service that has actions, the alert
 // goes out without them. Once the
@@ -78,7 +79,7 @@ bool parse(int argc, char** argv, Request& request) {
 
 // The program that shows the events, on the database the watcher reads. It runs on its own.
 void show(const Request& request) {
-    std::vector<char*> args{const_cast<char*>(request.show.c_str())};
+    std::vector<char*> args{const_cast<char*>(request.show.c_str()), const_cast<char*>("--today")};
     if (!request.database.empty()) {
         args.push_back(const_cast<char*>(request.database.c_str()));
     }

@@ -77,6 +77,15 @@ std::string saveFailedText(std::string_view path, std::string_view reason) {
            ". Your changes are not saved.";
 }
 
+WriteResult saveCurrentDatabase(const AppState& state, Reporter& reporter) {
+    const std::string& path = state.settings.dataLocation;
+    WriteResult saved = saveDatabase(path, state.database, kCurrentFileVersion);
+    if (!saved) {
+        reporter.error(saveFailedText(path, saved.error));
+    }
+    return saved;
+}
+
 FileCommands::FileCommands(AppState& state, FileCommandUser& user, DatabaseView& view,
                            const MessageCatalogue& catalogue, FileServices services)
     : m_state(state), m_user(user), m_view(view), m_catalogue(catalogue), m_services(std::move(services)) {}

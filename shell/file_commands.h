@@ -159,4 +159,9 @@ BoxDescription describePartialSave(std::string_view problem);
 // The text shown when the database cannot be written: the file and the reason.
 std::string saveFailedText(std::string_view path, std::string_view reason);
 
+// Saves the tables over the current file (state.settings.dataLocation) as version 10, for the
+// starts that save without a window of their own; a failure goes to the reporter as
+// saveFailedText. The result says how it went.
+WriteResult saveCurrentDatabase(const AppState& state, Reporter& reporter);
+
 }  // namespace kestal

@@ -62,11 +62,7 @@ StartupResult runInteractiveStartup(AppState& state, std::optional<std::string_v
             }
         } else {
             services.removeExpiredEvents(state, result.today, reporter);
-            const std::string& path = state.settings.dataLocation;
-            const WriteResult saved = saveDatabase(path, state.database, kCurrentFileVersion);
-            if (!saved) {
-                reporter.error(saveFailedText(path, saved.error));
-            } else {
+            if (const WriteResult saved = saveCurrentDatabase(state, reporter)) {
                 state.fileOnDisk = saved.identity;
             }
         }

@@ -174,18 +174,24 @@ protected:
 };
 
 TEST_F(AlertHelper, SnoozesThenShows) {
+    // Show's program: one that writes down its arguments.
     const std::string shown = dir.file("shown");
-    const pid_t pid = start(
-        {helper, "--snooze-seconds", "1", "--show", "/usr/bin/touch", "--database", shown, "Stand-up", "at 09:00a"},
-        dir.file("helper.out"));
+    const std::string program = dir.file("show.sh");
+    std::ofstream(program) << "#!/bin/sh\necho \"$@\" >" << shown << ".part && mv " << shown << ".part " << shown
+                           << "\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const pid_t pid =
+        start({helper, "--snooze-seconds", "1", "--show", program, "--database", database, "Stand-up", "at 09:00a"},
+              dir.file("helper.out"));
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(readText(dir.file("helper.out")), "sent 1\n");
     ASSERT_EQ(bus.calls("Notify").size(), 2u);
-    for (std::this_thread::sleep_for(0ms); !std::filesystem::exists(shown);) {
+    for (int tries = 0; tries < 250 && !std::filesystem::exists(shown); ++tries) {
         std::this_thread::sleep_for(20ms);  // Show's program runs on its own
     }
+    EXPECT_EQ(readText(shown), "--today " + database + "\n");
 }
 
 class ServerWithoutActions : public AlertHelper {
