@@ -118,14 +118,14 @@ protected:
 
 TEST_F(WatchProgram, SendsAlertsOnceAndFollowsTheSavedFile) {
     const int64_t now = std::time(nullptr);
-    const int64_t starts = ((now + 5) / 60 + 1) * 60;  // a whole minute, 5 to 65 seconds away
-    const int lead = static_cast<int>(starts - now - 2);
+    const int64_t starts = ((now + 8) / 60 + 1) * 60;     // a whole minute, 8 to 68 seconds away
+    const int lead = static_cast<int>(starts - now - 4);  // due in 4 seconds, after the watcher's start
     const int64_t due = starts - lead;
     save({eventAt(starts, "Stand-up")});
     const pid_t watcher = watch(lead);
     ASSERT_TRUE(logSays("waiting until " + logTime(due))) << readText(log);
 
-    ASSERT_TRUE(bus.waitForCalls("Notify", 1, 6)) << readText(log);
+    ASSERT_TRUE(bus.waitForCalls("Notify", 1, 8)) << readText(log);
     EXPECT_GE(std::time(nullptr), due);
     const std::string call = bus.calls("Notify")[0];
     EXPECT_EQ(jsonMember(call, "summary"), "\"Stand-up\"");
