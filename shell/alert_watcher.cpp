@@ -231,6 +231,8 @@ void AlertWatcher::sendDue() {
     if (m_alerts.empty()) {
         return;
     }
+    // Another watcher (one in a terminal beside the service) waits here until these are sent.
+    const FileLock held = m_sent.hold();
     const int64_t now = m_clock.now();
     std::set<std::string> sent = m_sent.read();
     sent.insert(m_sentHere.begin(), m_sentHere.end());
@@ -248,7 +250,7 @@ void AlertWatcher::sendDue() {
         }
     }
     if (!delivered.empty()) {
-        if (const WriteResult kept = m_sent.add(delivered, previousDay(m_today)); !kept) {
+        if (const WriteResult kept = m_sent.add(delivered, previousDay(m_today), held.held()); !kept) {
             m_log << "the sent alerts cannot be kept: " << kept.error << '\n';
         }
     }

@@ -1,7 +1,6 @@
 // The sent-alerts state; see sent_alerts.h.
 #include "shell/sent_alerts.h"
 
-#include "core/file_lock.h"
 #include "core/private_files.h"
 
 namespace kestal {
@@ -33,12 +32,19 @@ std::set<std::string> SentAlerts::read() const {
     return keysOf(text);
 }
 
-WriteResult SentAlerts::add(const std::vector<std::string>& keys, const Date& oldest) {
+FileLock SentAlerts::hold() const {
+    if (!preparePrivateFolder(m_folder).empty()) {
+        return {};
+    }
+    return FileLock::onLockFile(m_folder + "/.sent-alerts.lock", kWaitForever);
+}
+
+WriteResult SentAlerts::add(const std::vector<std::string>& keys, const Date& oldest, bool lockHeld) {
     if (const std::string problem = preparePrivateFolder(m_folder); !problem.empty()) {
         return {false, m_folder + ": " + problem};
     }
-    const FileLock lock = FileLock::onLockFile(m_folder + "/.sent-alerts.lock", kWaitForever);
-    if (!lock.held()) {
+    const FileLock lock = lockHeld ? FileLock() : hold();
+    if (!lockHeld && !lock.held()) {
         return {false, lock.error()};
     }
     const std::set<std::string> before = read();
