@@ -33,6 +33,7 @@
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/terminal_boot_user.h"
+#include "shell/today_start.h"
 
 using namespace kestal;
 
@@ -41,6 +42,7 @@ namespace {
 constexpr std::string_view kHelp =
     "Usage: kestal [FILE]\n"
     "       kestal /B | /BF\n"
+    "       kestal --today [FILE]\n"
     "       kestal --help | --version\n"
     "\n"
     "Kestal keeps a database of dated events and reminds of them. With FILE it opens that event\n"
@@ -54,6 +56,9 @@ constexpr std::string_view kHelp =
     "When the profile names no database, it says so and leaves the day unchecked.\n"
     "With Remind With=Notification in the profile it reminds with a desktop notification whose Show\n"
     "opens the current events dialog, Snooze brings it back after Snooze Minutes, Dismiss ends.\n"
+    "\n"
+    "--today shows today's events in the current events dialog and ends, saving what was changed\n"
+    "there: what an alert's Show starts (kestal-cli reminders watch).\n"
     "\n"
     "Exit status: 0, also when a file did not load (the program says so in a box); 1 when the main\n"
     "window cannot be shown (no display, or the windows module is missing); 2 for a usage error.\n";
@@ -273,6 +278,18 @@ int main(int argc, char** argv) {
     const SystemClock clock;
     const std::optional<std::string_view> first = argc > 1 ? std::optional<std::string_view>(argv[1]) : std::nullopt;
 
+    if (first == "--today") {
+        if (argc > 3) {
+            std::cerr << "kestal: --today takes one FILE at most (see 'kestal --help')\n";
+            return 2;
+        }
+        ProcessStarter starter;
+        BootUser user(windows, catalogue, clock, starter);
+        BoxReporter reporter(user);
+        const std::optional<std::string_view> file = argc > 2 ? std::optional<std::string_view>(argv[2]) : std::nullopt;
+        runTodayStart(state, file, clock, services, user, reporter);
+        return 0;
+    }
     if (first && isBootOption(*first)) {
         runBoot(state, *first, windows, profile, catalogue, clock, services, argv[0]);
         return 0;

@@ -47,14 +47,18 @@ std::optional<std::string> Arguments::option(std::string_view name) {
 }
 
 std::optional<std::string> Arguments::positional() {
-    for (auto it = m_args.begin(); it != m_args.end(); ++it) {
-        if (!it->starts_with("--")) {
-            std::string value(*it);
-            m_args.erase(it);
-            return value;
-        }
+    const auto it = std::find_if(m_args.begin(), m_args.end(), [](std::string_view a) { return !a.starts_with("--"); });
+    if (it == m_args.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    std::string value(*it);
+    m_args.erase(it);
+    return value;
+}
+
+std::optional<std::string_view> Arguments::peek() const {
+    const auto it = std::find_if(m_args.begin(), m_args.end(), [](std::string_view a) { return !a.starts_with("--"); });
+    return it == m_args.end() ? std::nullopt : std::optional<std::string_view>(*it);
 }
 
 size_t Arguments::positionalCount() const {
@@ -134,6 +138,13 @@ std::optional<std::string> databaseToCheck(Context& context, const std::optional
         return std::nullopt;
     }
     return full;
+std::optional<int> numberIn(const std::string& text, int low, int high) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::optional<Date> parseIsoDate(std::string_view text) {

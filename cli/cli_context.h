@@ -28,7 +28,7 @@ constexpr int kExitLoadFailed = 3;
 constexpr int kExitSaveFailed = 4;
 constexpr int kExitBusy = 5;               // another Kestal process held the file; nothing changed
 constexpr int kExitSavedEventsFailed = 6;  // removed events could not be kept in the saved-events file
-constexpr int kExitMissingPart = 7;        // the iCalendar helper program is not installed or cannot start
+constexpr int kExitMissingPart = 7;        // a helper program (iCalendar, alerts) is not installed or cannot start
 // Not an exit status: what a command's run answers when the other program is to run it after all.
 constexpr int kExitHandOver = -1;
 
@@ -66,6 +66,8 @@ public:
     std::optional<std::string> option(std::string_view name);
     // Removes and returns the next positional argument.
     std::optional<std::string> positional();
+    // The next positional argument, left in place.
+    std::optional<std::string_view> peek() const;
     // The number of positional arguments left.
     size_t positionalCount() const;
     // True when an option lacked its value or arguments are left over.
@@ -106,6 +108,9 @@ struct DatabaseAndArgument {
     std::string argument;
 };
 std::optional<DatabaseAndArgument> databaseAndArgument(Context& context, Arguments& args, std::string_view name);
+
+// A whole decimal number within [low, high]; std::nullopt for anything else ("12x", "", "+1").
+std::optional<int> numberIn(const std::string& text, int low, int high);
 
 // Reads "YYYY-MM-DD", a date the calendar has, with a year from 0001 to 9999 (one the event
 // file's 16-bit year field holds). std::nullopt for anything else: another form, a sign,

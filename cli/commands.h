@@ -30,7 +30,11 @@ int runBoot(Context& context, Arguments& args);
 // The login reminder: autostart on|off|status.
 int runAutostart(Context& context, Arguments& args);
 
-// The daily check without a login, a systemd user timer: reminders on|off|status.
+// The daily check without a login and the alerts: reminders on|off|status (a systemd user timer,
+// and the alert watcher's service) and reminders watch [FILE] [--lead-seconds N] (the alert
+// watcher in the foreground).
+int runReminders(Context& context, Arguments& args);
 int runRemindersTimer(Context& context, Arguments& args);
+int runRemindersWatch(Context& context, Arguments& args);
 
 }  // namespace kestal::cli

@@ -57,11 +57,14 @@ _kestal_cli() {
             ;;
         reminders)
             if [ "$cword" -eq $((i + 1)) ]; then
-                COMPREPLY=($(compgen -W "on off status" -- "$cur"))
+                COMPREPLY=($(compgen -W "on off status watch" -- "$cur"))
                 return
             fi
-            [ "${words[i + 1]}" = on ] || return
-            options+=" --database"
+            case "${words[i + 1]}" in
+                on) options+=" --database" ;;
+                watch) options+=" --lead-seconds" ;;
+                *) return ;;
+            esac
             ;;
         datecalc) return ;;
     esac

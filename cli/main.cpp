@@ -44,8 +44,9 @@ constexpr std::array kCommands{
     Command{"sync", kSyncSynopsis, kSyncSummary, runSyncCheck},
     Command{"autostart", "autostart on [--database FILE] | off | status",
             "Turns the login reminder (kestal /B at each desktop login) on or off, or shows it.", runAutostart},
-    Command{"reminders", "reminders on [--database FILE]|off|status",
-            "Turns the daily check without a login (a systemd user timer) on or off, or shows it.", runRemindersTimer},
+    Command{"reminders", "reminders on [--database FILE]|off|status | reminders watch [FILE] [--lead-seconds N]",
+            "The daily check without a login (a user timer) on or off, or shown; watch: the alerts before timed events.",
+            runReminders},
 };
 
 constexpr std::string_view kDescription =
@@ -54,7 +55,7 @@ constexpr std::string_view kDescription =
     "of the profile's [PM_National] keys, else the locale's, unless the global options say otherwise.\n"
     "Exit status: 0 done, 1 nothing found (sync: not all carried), 2 usage error, 3 the file did not\n"
     "load, 4 a file could not be written, 5 another Kestal process held the file, 6 removed events\n"
-    "could not be kept in the saved-events file, 7 the iCalendar part is missing.\n";
+    "could not be kept in the saved-events file, 7 a helper program (iCalendar, alerts) is missing.\n";
 
 // Runs the iCalendar helper in place of this process, with the same command line.
 int runIcalendarProgram(int, char** argv) {

@@ -42,16 +42,6 @@ ZeroedTable<EventDatabase> loadForReading(Context& context, Arguments& args, int
     return database;
 }
 
-// A whole decimal number within [low, high].
-std::optional<int> numberIn(const std::string& text, int low, int high) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // "%0Nd": a decimal number with leading zeros up to `width` characters.
 void appendNumber(std::string& out, int value, int width) {
     const std::string digits = std::to_string(value < 0 ? -static_cast<long>(value) : value);

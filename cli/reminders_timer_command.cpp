@@ -1,14 +1,17 @@
-// kestal-cli reminders: the daily check without a login, as a systemd user timer.
+// kestal-cli reminders: the daily check without a login, as a systemd user timer, and the
+// alerts before the events that have a start time, as a user service.
 //
 //   kestal-cli reminders on [--database FILE]
 //        writes kestal-check.timer and kestal-check.service to $XDG_CONFIG_HOME/systemd/user/:
 //        the timer fires daily at the profile's Daily Check Time (08:00) and at the next boot or
 //        resume after a day it missed; the service runs `kestal /B`, the login reminder's boot
-//        check, in the graphical session. Then the user manager reloads its units and enables
-//        and starts the timer. --database FILE first makes FILE the profile's Data Location.
-//   kestal-cli reminders off      disables the timer and removes both units
-//   kestal-cli reminders status   which of the autostart and the timer are on, and when the
-//                                 timer fires next
+//        check, in the graphical session. Beside them kestal-alerts.service, which runs the
+//        alert watcher (`kestal-cli reminders watch`, watch_command.cpp). Then the user manager
+//        reloads its units and enables and starts the timer and the watcher. --database FILE
+//        first makes FILE the profile's Data Location.
+//   kestal-cli reminders off      disables and stops them and removes the three units
+//   kestal-cli reminders status   which of the autostart, the timer and the watcher are on, and
+//                                 when the timer fires next
 //
 // Status 0; 1 when the check has no database to check, when the Daily Check Time is not a time
 // of day, when there is no systemd (nothing is written, the autostart stays as it is), when no
@@ -46,7 +49,7 @@ fs::path unitFolder() {
 }
 
 constexpr std::string_view kEnableCommand =
-    "systemctl --user daemon-reload && systemctl --user enable --now kestal-check.timer";
+    "systemctl --user daemon-reload && systemctl --user enable --now kestal-check.timer kestal-alerts.service";
 
 struct CommandResult {
     int status = -1;     // the exit status; -1 when it could not be started or was killed
@@ -125,9 +128,11 @@ int switchOn(Context& context, const std::optional<std::string>& database) {
     }
     std::string timerTemplate;
     std::string serviceTemplate;
-    if (!readWholeFile(timerTemplateFile(), timerTemplate) || !readWholeFile(serviceTemplateFile(), serviceTemplate)) {
-        context.err << "cannot read the program's unit templates " << timerTemplateFile() << " and "
-                    << serviceTemplateFile() << '\n';
+    std::string alertsTemplate;
+    if (!readWholeFile(timerTemplateFile(), timerTemplate) || !readWholeFile(serviceTemplateFile(), serviceTemplate) ||
+        !readWholeFile(alertsTemplateFile(), alertsTemplate)) {
+        context.err << "cannot read the program's unit templates " << timerTemplateFile() << ", "
+                    << serviceTemplateFile() << " and " << alertsTemplateFile() << '\n';
         return kExitNotFound;
     }
     const std::optional<std::string> service = serviceUnit(serviceTemplate, program->string());
@@ -136,13 +141,24 @@ int switchOn(Context& context, const std::optional<std::string>& database) {
                     << '\n';
         return kExitNotFound;
     }
+    // The alert watcher is this kestal-cli itself.
+    std::error_code error;
+    const fs::path cli = fs::read_symlink("/proc/self/exe", error);
+    const std::optional<std::string> alerts = error ? std::nullopt : alertsUnit(alertsTemplate, cli.string());
+    if (!alerts) {
+        context.err << "the path of kestal-cli cannot be written into a unit file: " << cli.string() << '\n';
+        return kExitNotFound;
+    }
     const fs::path timerFile = unitFolder() / kTimerUnitName;
+    const fs::path alertsFile = unitFolder() / kAlertsUnitName;
     if (!writeUserFile(context, unitFolder() / kServiceUnitName, *service) ||
-        !writeUserFile(context, timerFile, timerUnit(timerTemplate, *time))) {
+        !writeUserFile(context, timerFile, timerUnit(timerTemplate, *time)) ||
+        !writeUserFile(context, alertsFile, *alerts)) {
         return kExitNotFound;
     }
     const std::string what = timerFile.string() + " runs " + program->string() + " /B daily at " +
-                             formatTimeOfDay(*time) + ", and at the next boot or resume after a day it missed";
+                             formatTimeOfDay(*time) + ", and at the next boot or resume after a day it missed; " +
+                             alertsFile.string() + " sends the alerts before the events that have a start time";
     const CommandResult reload = runSystemctl(*systemctl, {"--user", "daemon-reload"});
     if (reload.status != 0) {
         context.out << "written: " << what << '\n';
@@ -151,12 +167,15 @@ int switchOn(Context& context, const std::optional<std::string>& database) {
                     << kEnableCommand << '\n';
         return kExitNotFound;
     }
-    const CommandResult enable = runSystemctl(*systemctl, {"--user", "enable", "--now", std::string(kTimerUnitName)});
+    const CommandResult enable = runSystemctl(
+        *systemctl, {"--user", "enable", "--now", std::string(kTimerUnitName), std::string(kAlertsUnitName)});
     if (enable.status != 0) {
         context.out << "written: " << what << '\n';
         context.err << "the user manager did not enable the timer: " << firstLine(enable.output) << '\n';
         return kExitNotFound;
     }
+    // A watcher already running takes a rewritten unit (another kestal-cli) this way.
+    runSystemctl(*systemctl, {"--user", "restart", std::string(kAlertsUnitName)});
     context.out << "on: " << what << '\n';
     return kExitOk;
 }
@@ -164,9 +183,10 @@ int switchOn(Context& context, const std::optional<std::string>& database) {
 int switchOff(Context& context) {
     if (const std::optional<fs::path> systemctl = findOnPath("systemctl")) {
         // Without a user manager there is nothing enabled to undo but the files.
-        runSystemctl(*systemctl, {"--user", "disable", "--now", std::string(kTimerUnitName)});
+        runSystemctl(*systemctl,
+                     {"--user", "disable", "--now", std::string(kTimerUnitName), std::string(kAlertsUnitName)});
     }
-    for (const std::string_view name : {kTimerUnitName, kServiceUnitName}) {
+    for (const std::string_view name : {kTimerUnitName, kServiceUnitName, kAlertsUnitName}) {
         std::error_code error;
         const fs::path file = unitFolder() / name;
         fs::remove(file, error);
@@ -217,6 +237,29 @@ void timerStatus(Context& context) {
     context.out << ": on, next " << (next.output.empty() ? std::string("not planned") : firstLine(next.output)) << '\n';
 }
 
+// The alert watcher's line of the status: off, or its unit and whether it runs.
+void alertsStatus(Context& context) {
+    const fs::path alertsFile = unitFolder() / kAlertsUnitName;
+    if (!fs::exists(alertsFile)) {
+        context.out << "alerts: off\n";
+        return;
+    }
+    context.out << "alerts: " << alertsFile.string();
+    const std::optional<fs::path> systemctl = findOnPath("systemctl");
+    const CommandResult active =
+        systemctl ? runSystemctl(*systemctl, {"--user", "is-active", std::string(kAlertsUnitName)}) : CommandResult{};
+    // is-active answers with the unit's state in one word; anything else is the manager missing.
+    const std::string state = firstLine(active.output);
+    if (active.status == 0) {
+        context.out << ": running\n";
+    } else if (state == "inactive" || state == "failed" || state == "activating" || state == "deactivating") {
+        context.out << ": written, " << state << "; start it with: systemctl --user enable --now " << kAlertsUnitName
+                    << '\n';
+    } else {
+        context.out << ": written, but no user manager is reachable to say whether it runs\n";
+    }
+}
+
 }  // namespace
 
 int runRemindersTimer(Context& context, Arguments& args) {
@@ -239,6 +282,7 @@ int runRemindersTimer(Context& context, Arguments& args) {
         Arguments autostart({"status"});
         runAutostart(context, autostart);
         timerStatus(context);
+        alertsStatus(context);
         return kExitOk;
     }
     return usageError(context, "takes on, off or status, not '" + *what + "'");

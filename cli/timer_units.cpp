@@ -48,6 +48,10 @@ std::string serviceTemplateFile() {
     return programDataFile(kServiceUnitName);
 }
 
+std::string alertsTemplateFile() {
+    return programDataFile(kAlertsUnitName);
+}
+
 std::string timerUnit(std::string_view templateText, const TimeOfDay& time) {
     return replaceLine(templateText, "OnCalendar=", "OnCalendar=*-*-* " + formatTimeOfDay(time) + ":00");
 }
@@ -58,6 +62,14 @@ std::optional<std::string> serviceUnit(std::string_view templateText, std::strin
         return std::nullopt;
     }
     return replaceLine(templateText, "ExecStart=", "ExecStart=" + *word + " /B");
+}
+
+std::optional<std::string> alertsUnit(std::string_view templateText, std::string_view cli) {
+    const std::optional<std::string> word = commandWord(cli);
+    if (!word) {
+        return std::nullopt;
+    }
+    return replaceLine(templateText, "ExecStart=", "ExecStart=" + *word + " reminders watch");
 }
 
 }  // namespace kestal::cli

@@ -81,10 +81,10 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
-mode_t permissionsForNewFile() {
+mode_t permissionsForNewFile(mode_t wanted) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
+    return static_cast<mode_t>(wanted & ~mask);
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ std::string resolveLinks(const std::string& path) {
     return path;
 }
 
-WriteResult writeFileAtomically(const std::string& requested, std::span<const uint8_t> bytes) {
+WriteResult writeFileAtomically(const std::string& requested, std::span<const uint8_t> bytes, mode_t newFileMode) {
     const std::string path = resolveLinks(requested);
     struct stat old {};
     const bool exists = ::stat(path.c_str(), &old) == 0;
@@ -136,7 +136,7 @@ WriteResult writeFileAtomically(const std::string& requested, std::span<const ui
     if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
         return {false, std::string("You may not write it (") + std::strerror(errno) + "), so it is not replaced", {}};
     }
-    const mode_t mode = exists ? (old.st_mode & 07777) : permissionsForNewFile();
+    const mode_t mode = exists ? (old.st_mode & 07777) : permissionsForNewFile(newFileMode);
 
     const std::string folder = folderOf(path);
     const std::string name = nameOf(path);

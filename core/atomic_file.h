@@ -58,8 +58,8 @@ struct WriteResult {
 std::string resolveLinks(const std::string& path);
 
 // Replaces the file at path with the bytes. On failure the old file is as it was and no
-// temporary file is left behind.
-WriteResult writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+// temporary file is left behind. A new file gets newFileMode less the umask.
+WriteResult writeFileAtomically(const std::string& path, std::span<const uint8_t> bytes, mode_t newFileMode = 0666);
 
 // Reads a whole file. Returns false, and leaves bytes empty, when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& bytes);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 namespace kestal {
@@ -99,6 +100,12 @@ int dayOfWeek(const Date& date) {
 
 std::string_view weekdayName(int weekday) {
     return (weekday >= 0 && weekday < 7) ? kWeekdayNames[static_cast<size_t>(weekday)] : std::string_view{};
+}
+
+std::string isoDateText(const Date& date) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
 }
 
 std::string_view monthName(int month) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kestal {
@@ -48,6 +49,9 @@ int dayOfWeek(const Date& date);
 
 // "Sunday" .. "Saturday" for 0 to 6; empty for other numbers.
 std::string_view weekdayName(int weekday);
+
+// "2026-12-25": the date as ISO 8601 writes it, the year with at least four digits.
+std::string isoDateText(const Date& date);
 
 // "January" .. "December" for 1 to 12; empty for other numbers.
 std::string_view monthName(int month);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 
+#include "core/clock_time.h"
 #include "core/codepage.h"
 #include "core/records.h"
 #include "core/text_field.h"
@@ -139,28 +140,6 @@ std::optional<Plan> planFor(const EventRecord& e, const Date& from) {
         }
     }
     return std::nullopt;
-}
-
-struct ClockTime {
-    int hour;
-    int minute;
-};
-
-// A stored time on a 24-hour clock, or std::nullopt for no time or one outside the day.
-std::optional<ClockTime> clockTime(int hour, int minute, char marker) {
-    if (hour == 0) {
-        return std::nullopt;
-    }
-    int h = hour;
-    if (marker == 'a' || marker == 'A') {
-        h = hour == 12 ? 0 : hour;
-    } else if (marker == 'p' || marker == 'P') {
-        h = hour < 12 ? hour + 12 : hour;
-    }
-    if (h < 0 || h > 23 || minute < 0 || minute > 59) {
-        return std::nullopt;
-    }
-    return ClockTime{h, minute};
 }
 
 // Writes the number with at least `width` digits, zeros in front, as "%0*d" does; returns the end.

@@ -155,12 +155,6 @@ std::optional<LocalTime> localTime(const icaltimetype& t) {
     return local;
 }
 
-std::string isoDate(const Date& d) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return text;
-}
-
 // The earliest display alarm before the start, as days before the start's day; 0 for none.
 int64_t warningDaysOf(icalcomponent* event, const LocalTime& start, const LocalTime& end) {
     int64_t days = 0;
@@ -422,7 +416,7 @@ private:
         }
         setDescription(r, summary, imported.notes);
         if (r.hasPeriod(PeriodCode::OnceOff) && hasExpired(r, m_options.today)) {
-            reason = "is over (" + isoDate(start->date) + ")";
+            reason = "is over (" + isoDateText(start->date) + ")";
             return false;
         }
         imported.summary = summary;
@@ -440,7 +434,7 @@ private:
         }
         const bool keepsFirstYear = p.period == PeriodCode::Yearly && isAnniversary(EventTypeCode(r.eventType));
         if (!keepsFirstYear && occursBetween(p, m_options.today, start)) {
-            return "starts only on " + isoDate(start) + "; here it has no start date and would come earlier";
+            return "starts only on " + isoDateText(start) + "; here it has no start date and would come earlier";
         }
         return {};
     }

@@ -276,6 +276,16 @@ void composeMissed(const WaitingEntry& w, const EventRecord& e, const DateFormat
 
 }  // namespace
 
+std::string eventTimesText(const EventRecord& event) {
+    LineBuffer line;
+    {
+        LineWriter out(line);
+        writeTimes(out, event);
+    }
+    const std::string_view written(line.data());
+    return std::string(written.empty() ? written : written.substr(1));
+}
+
 void composeReminder(const WaitingEntry& entry, const EventRecord& event, const DateFormat& format,
                      ReminderText& text) {
     startLines(text);

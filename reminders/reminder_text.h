@@ -10,6 +10,8 @@
 //   //   headingLine "Birthday", whenLine "3 days ago: Monday, 14-07-1997:", noteLine "turned 37."
 #pragma once
 
+#include <string>
+
 #include "core/date_format.h"
 #include "core/records.h"
 #include "core/tables.h"
@@ -27,5 +29,9 @@ void composeReminder(const WaitingEntry& entry, const EventRecord& event, const 
 // outside the list's count or the table's leaves the lines at their starting values.
 void composeReminder(int entryIndex, int eventIndex, const WaitingList& list, const EventTable& events,
                      const DateFormat& format, ReminderText& text);
+
+// The times of an event as its reminders word them, in the record's code page: "at 09:00a",
+// "at 09:00a till 09:15a"; empty without a start time.
+std::string eventTimesText(const EventRecord& event);
 
 }  // namespace kestal

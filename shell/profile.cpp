@@ -283,6 +283,14 @@ std::string configHome() {
     return homeFolder() + "/.config";
 }
 
+std::string stateFolder() {
+    // A relative XDG_STATE_HOME is ignored, as for the configuration folder.
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
+        return std::string(state) + "/kestal";
+    }
+    return homeFolder() + "/.local/state/kestal";
+}
+
 std::string homeFolder() {
     if (const char* env = std::getenv("HOME"); env != nullptr && env[0] != '\0') {
         return env;

@@ -35,6 +35,10 @@ std::string configHome();
 // The profile's text as the store sees it, for the store itself and its fuzz target.
 using ProfileEntries = std::map<std::pair<std::string, std::string>, std::string, std::less<>>;
 
+// The program's folder for state that outlives a run (recovery files, the sent alerts):
+// $XDG_STATE_HOME/kestal when XDG_STATE_HOME is an absolute path, else ~/.local/state/kestal.
+std::string stateFolder();
+
 class Profile {
 public:
     explicit Profile(std::string path);

@@ -93,11 +93,7 @@ std::string fallbackRecoveryFolder() {
 }
 
 std::string recoveryFolder() {
-    // A relative XDG_STATE_HOME is not valid and is ignored, as the base directory rules say.
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
-        return std::string(state) + "/kestal";
-    }
-    return homeFolder() + "/.local/state/kestal";
+    return stateFolder();
 }
 
 std::string recoveryFilePath(const std::string& databasePath, const std::string& folder) {

@@ -42,7 +42,8 @@ check "kestal-cli autostart o" "off on"
 check "kestal-cli autostart on --" "--database --help"
 check "kestal-cli autostart on --database de" "demo.CAL"
 check "kestal-cli autostart status --" ""
-check "kestal-cli reminders " "off on status"
+check "kestal-cli reminders " "off on status watch"
+check "kestal-cli reminders watch --l" "--lead-seconds"
 check "kestal-cli reminders on --d" "--database"
 # Every command that kestal-cli lists, and no other, is offered.
 listed=$("$cli" --help | sed -n 's/^  \([a-z]\+\) .*/\1/p; s/^  \([a-z]\+\)$/\1/p' | sort | xargs)

@@ -19,7 +19,8 @@ fail() { echo "FAIL: $*"; failed=1; }
 # as in the build tree.
 bin="$work/my apps %1"
 mkdir -p "$bin"
-cp "$cli_built" "$kestal_built" "$(dirname "$cli_built")"/kestal-check.* "$(dirname "$cli_built")"/kestal-autostart.desktop "$bin/"
+cp "$cli_built" "$kestal_built" "$(dirname "$cli_built")"/kestal-check.* "$(dirname "$cli_built")"/kestal-alerts.service \
+    "$(dirname "$cli_built")"/kestal-autostart.desktop "$bin/"
 cli="$bin/kestal-cli"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 mkdir -p -m 700 "$work/runtime" "$work/home"
@@ -64,16 +65,21 @@ sed -i 's/^Daily Check Time=.*/Daily Check Time=7:30/' "$XDG_CONFIG_HOME/kestal/
 run 1 -- "$cli" reminders on
 has out.txt "written: $units/kestal-check.timer runs $bin/kestal /B daily at 07:30"
 has err.txt "no user manager is reachable"
-has err.txt "systemctl --user daemon-reload && systemctl --user enable --now kestal-check.timer"
+has err.txt "systemctl --user daemon-reload && systemctl --user enable --now kestal-check.timer kestal-alerts.service"
+has out.txt "; $units/kestal-alerts.service sends the alerts"
 grep -qx 'OnCalendar=\*-\*-\* 07:30:00' "$units/kestal-check.timer" || fail "timer: $(grep OnCalendar "$units/kestal-check.timer")"
 grep -qxF "ExecStart=\"$work/my apps %%1/kestal\" /B" "$units/kestal-check.service" ||
     fail "service: $(grep ExecStart "$units/kestal-check.service")"
-"$analyze" --user verify --man=no "$units/kestal-check.timer" "$units/kestal-check.service" >"$work/verify.txt" 2>&1 ||
+grep -qxF "ExecStart=\"$work/my apps %%1/kestal-cli\" reminders watch" "$units/kestal-alerts.service" ||
+    fail "alerts: $(grep ExecStart "$units/kestal-alerts.service")"
+"$analyze" --user verify --man=no "$units/kestal-check.timer" "$units/kestal-check.service" "$units/kestal-alerts.service" \
+    >"$work/verify.txt" 2>&1 ||
     fail "systemd-analyze verify failed"
 [ ! -s "$work/verify.txt" ] || { fail "systemd-analyze verify complained:"; sed 's/^/  /' "$work/verify.txt"; }
 run 0 -- "$cli" reminders status
 has out.txt "autostart: on: "
 has out.txt "timer: $units/kestal-check.timer (*-*-* 07:30:00): written, but no user manager is reachable"
+has out.txt "alerts: $units/kestal-alerts.service: written, but no user manager is reachable"
 
 # A stand-in systemctl that answers as a reachable user manager does, and records its calls.
 fake="$work/fake-bin"
@@ -85,6 +91,7 @@ case "$*" in
     *is-enabled*) if [ -e "$FAKE_ENABLED" ]; then echo enabled; else echo disabled; exit 1; fi ;;
     *"enable --now"*) : >"$FAKE_ENABLED" ;;
     *"disable --now"*) rm -f "$FAKE_ENABLED" ;;
+    *is-active*) if [ -e "$FAKE_ENABLED" ]; then echo active; else echo inactive; exit 3; fi ;;
     *show*) echo "Sat 2026-12-26 07:30:00 UTC" ;;
 esac
 FAKE
@@ -93,15 +100,18 @@ export FAKE_LOG="$work/systemctl.log" FAKE_ENABLED="$work/enabled"
 run 0 -- env PATH="$fake:/usr/bin:/bin" "$cli" reminders on
 has out.txt "on: $units/kestal-check.timer runs $bin/kestal /B daily at 07:30"
 has systemctl.log "--user daemon-reload"
-has systemctl.log "--user enable --now kestal-check.timer"
+has systemctl.log "--user enable --now kestal-check.timer kestal-alerts.service"
 run 0 -- env PATH="$fake:/usr/bin:/bin" "$cli" reminders status
 has out.txt "timer: $units/kestal-check.timer (*-*-* 07:30:00): on, next Sat 2026-12-26 07:30:00 UTC"
+has out.txt "alerts: $units/kestal-alerts.service: running"
 run 0 -- env PATH="$fake:/usr/bin:/bin" "$cli" reminders off
 has out.txt "off"
-has systemctl.log "--user disable --now kestal-check.timer"
-[ ! -e "$units/kestal-check.timer" ] && [ ! -e "$units/kestal-check.service" ] || fail "off left the units"
+has systemctl.log "--user disable --now kestal-check.timer kestal-alerts.service"
+[ ! -e "$units/kestal-check.timer" ] && [ ! -e "$units/kestal-check.service" ] && [ ! -e "$units/kestal-alerts.service" ] ||
+    fail "off left the units"
 run 0 -- env PATH="$fake:/usr/bin:/bin" "$cli" reminders status
 has out.txt "timer: off"
+has out.txt "alerts: off"
 grep -q "^Exec=" "$XDG_CONFIG_HOME/autostart/kestal.desktop" || fail "the timer's off switched the autostart off"
 
 # Usage errors.

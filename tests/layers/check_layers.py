@@ -4,7 +4,7 @@
     core <- reminders, scheduler, export <- shell <- ui <- app
     uilayer: Qt and resources only, under ui
     sync: core, reminders, export, import (the sync with a calendar folder)
-    cli: everything up to shell, and sync; never ui or uilayer
+    cli: everything up to shell, and sync; never ui or uilayer; notify for the alert helper
     notify: the desktop's notification service, over core at most; app uses it
 
 A file may include from its own folder and from the folders its row of LAYERS names; only the
@@ -38,7 +38,7 @@ LAYERS = {
     "uilayer": ({"resources"}, True),
     "ui": (BELOW_SHELL | {"shell", "uilayer", "resources"}, False),
     "app": (BELOW_SHELL | {"shell", "uilayer", "resources", "ui", "notify"}, False),
-    "cli": (BELOW_SHELL | {"shell", "sync"}, False),
+    "cli": (BELOW_SHELL | {"shell", "sync", "notify"}, False),
 }
 
 # Folders outside the layers: they may include anything. tools/ holds the build's own helpers

@@ -33,6 +33,7 @@ metainfo=$(grep -m1 '^/usr/share/metainfo/.*\.metainfo\.xml$' "$work/files.txt" 
 [ -n "$desktop" ] && [ -n "$metainfo" ] || fail "no desktop entry or no metadata"
 [ "$(basename "$desktop" .desktop)" = "$(basename "$metainfo" .metainfo.xml)" ] || fail "$desktop and $metainfo differ"
 for path in /usr/bin/kestal /usr/bin/kestal-cli /usr/libexec/kestal/kestal-icalendar /usr/share/kestal/Kestal.hlp \
+    /usr/libexec/kestal/kestal-alert /usr/share/kestal/kestal-alerts.service \
     /usr/share/kestal/kestal-autostart.desktop /usr/share/kestal/kestal-check.timer \
     /usr/share/kestal/kestal-check.service \
     /usr/share/mime/packages/kestal.xml \
@@ -60,6 +61,10 @@ env -u DISPLAY "$root/usr/bin/kestal" --help | grep -q '^Usage: kestal' || fail 
 # The iCalendar helper is found in the installed layout, not beside kestal-cli.
 "$cli" export ics "$work/demo.CAL" "$work/demo.ics" || fail "kestal-cli export ics"
 grep -q '^BEGIN:VEVENT' "$work/demo.ics" || fail "the iCalendar export holds no events"
+# The alert helper is found in the installed layout too: without a session bus it says so.
+status=0
+env -u DBUS_SESSION_BUS_ADDRESS "$root/usr/libexec/kestal/kestal-alert" S B 2>"$work/alert.txt" >/dev/null || status=$?
+[ "$status" -eq 1 ] && grep -q 'kestal-alert: ' "$work/alert.txt" || fail "kestal-alert without a bus: $(cat "$work/alert.txt")"
 "$cli" import ics "$work/demo.ics" "$work/back.CAL" --dry-run | grep -q ' events imported, ' || fail "kestal-cli import ics"
 # The installed kestal finds its windows module: with a display to use, it gets as far as the
 # windows' own check of its arguments (status 2); without the module it would end with 1.
