@@ -284,7 +284,11 @@ int main(int argc, char** argv) {
             return 2;
         }
         ProcessStarter starter;
-        BootUser user(windows, catalogue, clock, starter);
+        // An alert's Show asks for the dialog, whichever way the daily check reminds.
+        ReminderSettings dialogOnly = readReminderSettings(profile);
+        dialogOnly.remindWith = RemindWith::Dialog;
+        NotificationReminder notifications(argv[0], profile, dialogOnly);
+        BootUser user(windows, notifications, dialogOnly, catalogue, clock, starter);
         BoxReporter reporter(user);
         const std::optional<std::string_view> file = argc > 2 ? std::optional<std::string_view>(argv[2]) : std::nullopt;
         runTodayStart(state, file, clock, services, user, reporter);

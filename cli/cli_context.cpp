@@ -138,6 +138,8 @@ std::optional<std::string> databaseToCheck(Context& context, const std::optional
         return std::nullopt;
     }
     return full;
+}
+
 std::optional<int> numberIn(const std::string& text, int low, int high) {
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

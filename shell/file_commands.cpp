@@ -81,9 +81,6 @@ std::string saveFailedText(std::string_view path, std::string_view reason) {
            ". Your changes are not saved.";
 }
 
-    return saved;
-}
-
 FileCommands::FileCommands(AppState& state, FileCommandUser& user, DatabaseView& view,
                            const MessageCatalogue& catalogue, FileServices services)
     : m_state(state), m_user(user), m_view(view), m_catalogue(catalogue), m_services(std::move(services)) {}

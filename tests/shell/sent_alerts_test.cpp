@@ -47,8 +47,9 @@ TEST(SentAlerts, MakesThePlacePrivate) {
     TempDir dir;
     const mode_t mask = ::umask(022);
     const std::string folder = dir.file("kestal");
+    // As earlier versions made the state folder: others could read it, not write in it.
     std::filesystem::create_directory(folder);
-    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    ::chmod(folder.c_str(), 0755);
     SentAlerts sent(folder);
     const WriteResult written = sent.add({"2026-12-25 09:00 Stand-up"}, {25, 12, 2026});
     ::umask(mask);
@@ -79,7 +80,13 @@ TEST(SentAlerts, FollowsNoSymbolicLink) {
         if (!c.folderIsLink) {
             EXPECT_TRUE(sent.read().empty());
         }
-        EXPECT_FALSE(sent.add({"2026-12-25 10:00 Mine"}, {25, 12, 2026}));
+        // A linked folder is refused; a link at the file's name is replaced by a file of our
+        // own, never written through.
+        EXPECT_EQ(bool(sent.add({"2026-12-25 10:00 Mine"}, {25, 12, 2026})), !c.folderIsLink);
+        if (!c.folderIsLink) {
+            EXPECT_FALSE(std::filesystem::is_symlink(folder + "/sent-alerts"));
+            EXPECT_EQ(sent.read().size(), 1u);
+        }
         std::ifstream in(elsewhere + "/sent-alerts");
         std::string line;
         std::getline(in, line);
