@@ -211,6 +211,10 @@ constexpr int kRemindersGroup = 3251;
 constexpr int kRemindWithLabel = 3252;
 constexpr int kRemindWithDialog = 3253;
 constexpr int kRemindWithNotification = 3254;
+// Our own: the alerts' lead before a timed event (the profile's Alert Minutes, 0 to 1440).
+constexpr int kAlertMinutesLabel = 3255;
+constexpr int kAlertMinutesField = 3256;
+constexpr int kAlertMinutesLimit = 4;
 
 using namespace build;
 using style::kGroup;
@@ -227,8 +231,10 @@ inline constexpr std::array kControls{
     entry(kViewerField, kNameLimit, 104, 78, 202, 8, kTabStop | kGroup),
     withFont(groupBox(kRemindersGroup, "Reminders", 8, 30, 307, 28), kLabelFont),
     withFont(label(kRemindWithLabel, "Remind With:", 16, 38, 86, 8), kLabelFont),
-    withFont(radio(kRemindWithDialog, "~Dialog", 104, 37, 60, 10, kTabStop | kGroup), kLabelFont),
-    withFont(radio(kRemindWithNotification, "~Notification", 170, 37, 80, 10), kLabelFont),
+    withFont(radio(kRemindWithDialog, "~Dialog", 104, 37, 48, 10, kTabStop | kGroup), kLabelFont),
+    withFont(radio(kRemindWithNotification, "~Notification", 154, 37, 70, 10), kLabelFont),
+    withFont(label(kAlertMinutesLabel, "Alert Minutes:", 228, 38, 56, 8), kLabelFont),
+    entry(kAlertMinutesField, kAlertMinutesLimit, 286, 38, 22, 8, kTabStop | kGroup),
     pushButton(kOkButton, "~Ok", 8, 8, 50, 14, kTabStop | kGroup | style::kDefault),
     pushButton(kCancelButton, "Cancel", 64, 8, 50, 14),
     pushButton(kHelpButton, "~Help", 120, 8, 50, 14, kTabStop | style::kHelp),

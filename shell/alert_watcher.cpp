@@ -14,6 +14,7 @@
 #include "core/event_file.h"
 #include "core/report.h"
 #include "shell/profile.h"
+#include "shell/reminder_settings.h"
 #include "shell/settings.h"
 
 namespace kestal {
@@ -118,9 +119,7 @@ bool AlertWatcher::waitOnce(int stopFd) {
 
 void AlertWatcher::reload() {
     const Profile profile(m_settings.profilePath);
-    m_leadSeconds = m_settings.leadSeconds.value_or(
-        std::clamp(profile.queryInt(kProfileApplication, kAlertMinutesKey, kDefaultAlertMinutes), 0, kMaxAlertMinutes) *
-        60);
+    m_leadSeconds = m_settings.leadSeconds.value_or(readReminderSettings(profile).alertMinutes * 60);
     std::string problem;
     if (m_settings.database) {
         m_database = *m_settings.database;

@@ -28,9 +28,6 @@
 
 namespace kestal {
 
-// The profile's lead of the alerts, in minutes; 0 switches them off.
-constexpr std::string_view kAlertMinutesKey = "Alert Minutes";
-
 // What the watcher sends: an alert of an event, or why there are none.
 struct AlertMessage {
     enum class Kind { Alert, Problem };

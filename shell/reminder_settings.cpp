@@ -72,6 +72,8 @@ ReminderSettings readReminderSettings(const Profile& profile) {
     const int snooze = profile.queryInt(kProfileApplication, kSnoozeMinutesKey, kDefaultSnoozeMinutes);
     settings.snoozeMinutes = snooze < 1 ? kDefaultSnoozeMinutes : std::min(snooze, 24 * 60);
     settings.dailyCheckText = profile.queryString(kProfileApplication, kDailyCheckTimeKey);
+    settings.alertMinutes =
+        std::clamp(profile.queryInt(kProfileApplication, kAlertMinutesKey, kDefaultAlertMinutes), 0, kMaxAlertMinutes);
     return settings;
 }
 
@@ -82,6 +84,10 @@ std::optional<TimeOfDay> dailyCheckTime(const ReminderSettings& settings) {
 WriteResult writeRemindWith(Profile& profile, RemindWith with) {
     return profile.writeString(kProfileApplication, kRemindWithKey,
                                with == RemindWith::Notification ? kRemindWithNotification : kRemindWithDialog);
+}
+
+WriteResult writeAlertMinutes(Profile& profile, int minutes) {
+    return profile.writeString(kProfileApplication, kAlertMinutesKey, std::to_string(minutes));
 }
 
 bool snoozePending(const Profile& profile, const Date& today) {

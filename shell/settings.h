@@ -41,6 +41,8 @@ constexpr std::string_view kCalendarFolderKey = "Calendar Folder";
 constexpr std::string_view kDailyCheckTimeKey = "Daily Check Time";
 constexpr std::string_view kRemindWithKey = "Remind With";
 constexpr std::string_view kSnoozeMinutesKey = "Snooze Minutes";
+// The alerts' lead before a timed event's start, in minutes; 0 switches them off.
+constexpr std::string_view kAlertMinutesKey = "Alert Minutes";
 constexpr std::string_view kReminderSnoozedKey = "Reminder Snoozed";
 // The keys under [PM_National].
 constexpr std::string_view kDateSeparatorKey = "sDate";

@@ -154,6 +154,7 @@ void OptionsDialog::fill() {
     const bool notification = readReminderSettings(m_profile).remindWith == RemindWith::Notification;
     m_form.setChecked(res_options::kRemindWithDialog, !notification);
     m_form.setChecked(res_options::kRemindWithNotification, notification);
+    m_form.setText(res_options::kAlertMinutesField, std::to_string(readReminderSettings(m_profile).alertMinutes));
     onSaveBoxClicked();
     onTextChanged(res_options::kSaveFileField);
 }
@@ -179,6 +180,15 @@ bool OptionsDialog::onOk() {
         m_form.setFocus(res_options::kSaveFileField);
         return false;
     }
+    // Whole minutes, read as the dialogs read numbers, 0 (no alerts) to a day; an empty field
+    // or another number is refused at its field.
+    const std::string alertText = m_form.text(res_options::kAlertMinutesField);
+    const int alertMinutes = readEntryInteger(alertText);
+    if (trimBlanks(alertText).empty() || alertMinutes < 0 || alertMinutes > kMaxAlertMinutes) {
+        m_form.alarm();
+        m_form.setFocus(res_options::kAlertMinutesField);
+        return false;
+    }
     AppSettings& settings = m_state.settings;
     settings.saveRemovedData = save ? 1 : 0;
     settings.saveFile = std::string(trimBlanks(saveFile));
@@ -186,8 +196,12 @@ bool OptionsDialog::onOk() {
     writeOptionSettings(settings, m_profile);
     const RemindWith with =
         m_form.checked(res_options::kRemindWithNotification) ? RemindWith::Notification : RemindWith::Dialog;
-    if (readReminderSettings(m_profile).remindWith != with) {
+    const ReminderSettings stored = readReminderSettings(m_profile);
+    if (stored.remindWith != with) {
         writeRemindWith(m_profile, with);
+    }
+    if (stored.alertMinutes != alertMinutes) {
+        writeAlertMinutes(m_profile, alertMinutes);
     }
     m_form.dismiss(1);
     return true;

@@ -309,6 +309,21 @@ TEST(OptionsDialog, ChecksTheFileNameAndWritesTheProfileAtOnce) {
     }
 }
 
+// The Options dialog over a profile of its own that holds the lines under [Kestal], filled as
+// it opens.
+struct OptionsOnProfile {
+    explicit OptionsOnProfile(const std::string& lines) : written(writeLines(dir, lines)) { dialog.fill(); }
+    static bool writeLines(const test::TempDir& folder, const std::string& lines) {
+        return bool(std::ofstream(folder.file("kestal.ini")) << "[Kestal]\n" << lines);
+    }
+    test::TempDir dir;
+    bool written;
+    Profile profile{dir.file("kestal.ini")};
+    AppState state;
+    TemplateForm form{res::options::kTemplate};
+    OptionsDialog dialog{state, form, profile};
+};
+
 TEST(OptionsDialog, RemindWithIsTheProfilesAndOkStoresAChangeOnly) {
     struct Case {
         std::string_view name;
@@ -325,13 +340,10 @@ TEST(OptionsDialog, RemindWithIsTheProfilesAndOkStoresAChangeOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempDir dir;
-        std::ofstream(dir.file("kestal.ini")) << "[Kestal]\n" << c.stored;
-        Profile profile(dir.file("kestal.ini"));
-        AppState state;
-        TemplateForm form(res::options::kTemplate);
-        OptionsDialog dialog(state, form, profile);
-        dialog.fill();
+        OptionsOnProfile options(c.stored);
+        TemplateForm& form = options.form;
+        OptionsDialog& dialog = options.dialog;
+        Profile& profile = options.profile;
         using namespace res::options;
         EXPECT_EQ(form.checked(kRemindWithDialog), c.dialogShown);
         EXPECT_EQ(form.checked(kRemindWithNotification), !c.dialogShown);
@@ -339,6 +351,44 @@ TEST(OptionsDialog, RemindWithIsTheProfilesAndOkStoresAChangeOnly) {
         form.setChecked(kRemindWithNotification, c.chooseNotification);
         EXPECT_TRUE(dialog.onOk());
         EXPECT_EQ(profile.queryString(kProfileApplication, kRemindWithKey), c.after);
+    }
+}
+
+TEST(OptionsDialog, AlertMinutesIsTheProfilesAndOkStoresAWholeNumberOfADayAtMost) {
+    struct Case {
+        std::string_view name;
+        std::string stored;  // the profile's lines
+        std::string shown;   // the field when it opens
+        std::string typed;
+        bool accepted;
+        std::optional<std::string> after;
+    };
+    const Case cases[] = {
+        {"nothing stored, kept", "", "10", "10", true, std::nullopt},
+        {"nothing stored, 5 typed", "", "10", "5", true, "5"},
+        {"off", "Alert Minutes=0\n", "0", "0", true, "0"},
+        {"switched off", "Alert Minutes=15\n", "15", "0", true, "0"},
+        {"a day", "", "10", "1440", true, "1440"},
+        {"over a day", "", "10", "1441", false, std::nullopt},
+        {"below 0", "", "10", "-1", false, std::nullopt},
+        {"empty", "Alert Minutes=15\n", "15", " ", false, "15"},
+        {"more than a day stored shows a day, kept", "Alert Minutes=5000\n", "1440", "1440", true, "5000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionsOnProfile options(c.stored);
+        TemplateForm& form = options.form;
+        OptionsDialog& dialog = options.dialog;
+        Profile& profile = options.profile;
+        using namespace res::options;
+        EXPECT_EQ(form.text(kAlertMinutesField), c.shown);
+        form.setText(kAlertMinutesField, c.typed);
+        EXPECT_EQ(dialog.onOk(), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(form.focus, kAlertMinutesField);
+            EXPECT_GT(form.alarms, 0);
+        }
+        EXPECT_EQ(profile.queryString(kProfileApplication, kAlertMinutesKey), c.after);
     }
 }
 
