@@ -32,7 +32,7 @@ std::string callError(const sd_bus_error& error, int result) {
 
 // Frees an sd-bus error and message at the end of a call, whatever way it leaves.
 struct Call {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};  // SD_BUS_ERROR_NULL, which is a C compound literal that C++ lacks
     sd_bus_message* reply = nullptr;
     ~Call() {
         sd_bus_error_free(&error);
