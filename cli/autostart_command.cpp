@@ -154,24 +154,9 @@ int showStatus(Context& context) {
 }  // namespace
 
 int runAutostart(Context& context, Arguments& args) {
-    const std::optional<std::string> database = args.option("--database");
-    const std::optional<std::string> what = args.positional();
-    if (!what || args.bad()) {
-        return usageError(context, args, "on, off or status is missing");
-    }
-    if (*what == "on") {
-        return switchOn(context, database);
-    }
-    if (database) {
-        return usageError(context, "--database goes with on only");
-    }
-    if (*what == "off") {
-        return switchOff(context);
-    }
-    if (*what == "status") {
-        return showStatus(context);
-    }
-    return usageError(context, "takes on, off or status, not '" + *what + "'");
+    return runSwitch(context, args,
+                     {[&context](const std::optional<std::string>& database) { return switchOn(context, database); },
+                      [&context] { return switchOff(context); }, [&context] { return showStatus(context); }});
 }
 
 }  // namespace kestal::cli

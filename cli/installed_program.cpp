@@ -61,6 +61,27 @@ std::optional<fs::path> findOnPath(std::string_view name) {
     return std::nullopt;
 }
 
+int runSwitch(Context& context, Arguments& args, const SwitchCommands& commands) {
+    const std::optional<std::string> database = args.option("--database");
+    const std::optional<std::string> what = args.positional();
+    if (!what || args.bad()) {
+        return usageError(context, args, "on, off or status is missing");
+    }
+    if (*what == "on") {
+        return commands.on(database);
+    }
+    if (database) {
+        return usageError(context, "--database goes with on only");
+    }
+    if (*what == "off") {
+        return commands.off();
+    }
+    if (*what == "status") {
+        return commands.status();
+    }
+    return usageError(context, "takes on, off or status, not '" + *what + "'");
+}
+
 bool writeUserFile(Context& context, const fs::path& path, const std::string& text) {
     std::error_code error;
     fs::create_directories(path.parent_path(), error);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,17 @@ std::optional<std::filesystem::path> findProgram();
 
 // The first executable `name` on $PATH.
 std::optional<std::filesystem::path> findOnPath(std::string_view name);
+
+// What a switch of the desktop (autostart, reminders) does for each of its words.
+struct SwitchCommands {
+    std::function<int(const std::optional<std::string>& database)> on;  // on [--database FILE]
+    std::function<int()> off;
+    std::function<int()> status;
+};
+
+// Runs `on [--database FILE] | off | status` from the arguments after the command's name; a
+// missing or unknown word, or --database beside off or status, is the usage status.
+int runSwitch(Context& context, Arguments& args, const SwitchCommands& commands);
 
 // Writes the file whole (making its folder); false after telling why on standard error.
 bool writeUserFile(Context& context, const std::filesystem::path& path, const std::string& text);

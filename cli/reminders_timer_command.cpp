@@ -263,29 +263,17 @@ void alertsStatus(Context& context) {
 }  // namespace
 
 int runRemindersTimer(Context& context, Arguments& args) {
-    const std::optional<std::string> database = args.option("--database");
-    const std::optional<std::string> what = args.positional();
-    if (!what || args.bad()) {
-        return usageError(context, args, "on, off or status is missing");
-    }
-    if (*what == "on") {
-        return switchOn(context, database);
-    }
-    if (database) {
-        return usageError(context, "--database goes with on only");
-    }
-    if (*what == "off") {
-        return switchOff(context);
-    }
-    if (*what == "status") {
-        context.out << "autostart: ";
-        Arguments autostart({"status"});
-        runAutostart(context, autostart);
-        timerStatus(context);
-        alertsStatus(context);
-        return kExitOk;
-    }
-    return usageError(context, "takes on, off or status, not '" + *what + "'");
+    return runSwitch(context, args,
+                     {[&context](const std::optional<std::string>& database) { return switchOn(context, database); },
+                      [&context] { return switchOff(context); },
+                      [&context] {
+                          context.out << "autostart: ";
+                          Arguments autostart({"status"});
+                          runAutostart(context, autostart);
+                          timerStatus(context);
+                          alertsStatus(context);
+                          return kExitOk;
+                      }});
 }
 
 }  // namespace kestal::cli
