@@ -9,6 +9,8 @@
 #   $lsan_options         the leak checker's suppressions of the display and font libraries
 #   $session_start        the lines a session script begins with (its own profile, the real
 #                         display, the leak checker's suppressions)
+#   $session_windows      the lines after it for a session with openbox and kestal's window:
+#                         start TITLE and ended (below)
 #   fail TEXT             says so, with the logs that $logs names (kestal's), and ends the test
 kestal=$1
 work=$(mktemp -d)
@@ -49,3 +51,21 @@ session_start="set -u
 export XDG_CONFIG_HOME=\"$work/config\"
 unset QT_QPA_PLATFORM
 export LSAN_OPTIONS=\"$lsan_options\""
+# The lines of a session script that runs the main window under a window manager, after
+# $session_start: openbox, then start TITLE (kestal on the database, its window $wid found by
+# TITLE and activated, its process $pid) and ended (waits for kestal to end, says its status).
+session_windows='openbox --sm-disable >/dev/null 2>&1 &
+sleep 1
+start() {
+    "'"$kestal"'" "'"$work"'/events.CAL" &
+    pid=$!
+    wid=$(timeout 20 xdotool search --sync --name "$1" | head -1)
+    [ -n "$wid" ] || { echo "no window $1"; kill $pid; exit 1; }
+    xdotool windowactivate "$wid" 2>/dev/null || true
+    sleep 0.5
+}
+ended() {
+    for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+    if kill -0 $pid 2>/dev/null; then echo "kestal still running"; kill -9 $pid; exit 1; fi
+    wait $pid; echo "status $?"
+}'

@@ -24,14 +24,8 @@ PYTHON
 cat >"$work/session.sh" <<SESSION
 $session_start
 export XDG_STATE_HOME="$work/state"
-openbox --sm-disable >/dev/null 2>&1 &
-sleep 1
-"$kestal" "$work/events.CAL" &
-pid=\$!
-wid=\$(timeout 20 xdotool search --sync --name "Vortane Kestal 1.05" | head -1)
-[ -n "\$wid" ] || { echo "no window"; kill \$pid; exit 1; }
-xdotool windowactivate "\$wid" 2>/dev/null || true
-sleep 0.5
+$session_windows
+start "Vortane Kestal 1.05"
 # An unsaved deletion of the first event.
 xdotool mousemove --window "\$wid" 120 124 click 1
 sleep 0.3
@@ -63,9 +57,7 @@ for file in deep endless; do
     done
 done
 kill -TERM \$pid
-for i in \$(seq 1 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 \$pid 2>/dev/null; then echo "kestal did not end on SIGTERM"; kill -9 \$pid; exit 1; fi
-wait \$pid || echo "status \$?"
+ended
 ls "$work/state/kestal" | sed 's/^/kept: /'
 cp "$work/state/kestal/"*.recovery "$work/recovered.CAL"
 SESSION

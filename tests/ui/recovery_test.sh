@@ -12,22 +12,7 @@ events=$("$cli" list "$work/events.CAL" | grep -c .)
 cat >"$work/session.sh" <<SESSION
 $session_start
 export XDG_STATE_HOME="$work/state"
-openbox --sm-disable >/dev/null 2>&1 &
-sleep 1
-# Starts kestal on the file and waits for its main window (or, with a title, another window).
-start() {
-    "$kestal" "$work/events.CAL" &
-    pid=\$!
-    wid=\$(timeout 20 xdotool search --sync --name "\$1" | head -1)
-    [ -n "\$wid" ] || { echo "no window \$1"; kill \$pid; exit 1; }
-    xdotool windowactivate "\$wid" 2>/dev/null || true
-    sleep 0.5
-}
-ended() {
-    for i in \$(seq 1 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
-    if kill -0 \$pid 2>/dev/null; then echo "kestal still running"; kill -9 \$pid; exit 1; fi
-    wait \$pid; echo "status \$?"
-}
+$session_windows
 start "Vortane Kestal 1.05"
 xdotool mousemove --window "\$wid" 120 124 click 1
 sleep 0.3

@@ -25,16 +25,7 @@ chmod 0700 "$work/runtime"
 cat >"$work/session.sh" <<SESSION
 $session_start
 export XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime"
-openbox --sm-disable >/dev/null 2>&1 &
-sleep 1
-start() {
-    "$kestal" "$work/events.CAL" &
-    pid=\$!
-    wid=\$(timeout 20 xdotool search --sync --name "\$1" | head -1)
-    [ -n "\$wid" ] || { echo "no window \$1"; kill \$pid; exit 1; }
-    xdotool windowactivate "\$wid" 2>/dev/null || true
-    sleep 0.5
-}
+$session_windows
 # Types a path into the file dialog that is opening, takes it, and confirms its own replace
 # question.
 choose() {
