@@ -29,12 +29,16 @@ base=/tmp
 [ -d /dev/shm ] && base=/dev/shm
 base=${BENCH_FOLDER:-$base}
 work=$(mktemp -d -p "$base")
-trap 'rm -rf "$work"' EXIT
+# The programs are installed on the disk, beside the programs they are compared with, as a
+# user's are: a program on /dev/shm started 10 % slower here than the same file on the disk.
+programs=$(mktemp -d -p /var/tmp)
+trap 'rm -rf "$work" "$programs"' EXIT
 install() {
     cmake --install "$1" --prefix "$2" --strip >/dev/null
+    ln -s "$2" "$work/$3"
 }
-install "$build" "$work/new"
-[ -n "$old" ] && install "$old" "$work/old"
+install "$build" "$programs/new" new
+[ -n "$old" ] && install "$old" "$programs/old" old
 "$build/bench/agenda_inputs" "$work"
 : > "$work/calcurse/todo"
 HOME="$work" calcurse -q -D "$work/calcurse" -xical > "$work/calcurse.ics"
