@@ -3,9 +3,10 @@
 // nothing is ever written past a table's last slot.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -54,23 +55,25 @@ struct EventDatabase {
     DatabaseInfo info;
 };
 
-// A table on the heap for a short command, all zero, as its members' defaults are (the table test
-// holds that against a constructed one). calloc does not clear again the freshly mapped pages a
-// big block gets, which the kernel hands out zeroed; make_unique wrote every byte of a database's
-// 150 KB before the load filled it. The table is an aggregate of plain data, so the zeroed block
-// is the table.
-struct FreeTable {
-    void operator()(void* table) const { std::free(table); }
+// A table for a short command, all zero, as its members' defaults are (the table test holds that
+// against a constructed one). The block is mapped fresh from the kernel, whose pages come zeroed
+// and are only given to the process when first written: a load touches the pages of the slots
+// it fills and no others, where calloc cleared the whole 95 KB of a database from the heap
+// (below malloc's mapping threshold) before the load wrote it again. The table is an aggregate
+// of plain data, so the zeroed block is the table.
+template <typename Table>
+struct UnmapTable {
+    void operator()(Table* table) const { ::munmap(static_cast<void*>(table), sizeof(Table)); }
 };
 template <typename Table>
-using ZeroedTable = std::unique_ptr<Table, FreeTable>;
+using ZeroedTable = std::unique_ptr<Table, UnmapTable<Table>>;
 
 template <typename Table>
 ZeroedTable<Table> newZeroedTable() {
     static_assert(std::is_aggregate_v<Table> && std::is_trivially_copyable_v<Table> &&
                   std::is_trivially_destructible_v<Table>);
-    void* block = std::calloc(1, sizeof(Table));
-    if (block == nullptr) {
+    void* block = ::mmap(nullptr, sizeof(Table), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) {
         throw std::bad_alloc();
     }
     return ZeroedTable<Table>(static_cast<Table*>(block));

@@ -46,6 +46,7 @@ int16_t addMissedDays(const std::vector<Date>& days, const Date& today, const Ev
     for (int k = 0; k < list.count && merged->count < kMaxWaitingEntries; ++k) {
         merged->entries[static_cast<size_t>(merged->count++)] = list.entries[static_cast<size_t>(k)];
     }
+    merged->used = merged->count;
     list = *merged;
     return list.count;
 }

@@ -159,9 +159,8 @@ private:
             return false;
         }
         std::move(later.base(), end, later.base() - 1);
-        // The freed place is as the search found it, for the next entry.
+        // The freed place is zero again, as the search found it, for the next entry.
         *(end - 1) = WaitingEntry{};
-        (end - 1)->eventIndex = kNoEvent;
         --m_list.count;
         return true;
     }
@@ -492,19 +491,19 @@ void sortByDaysAhead(WaitingList& list) {
 
 int16_t findWaitingEvents(int dayOnly, const Date& asked, const EventTable& events, WaitingList& list,
                           Reporter& reporter) {
-    // Every entry is reset: zero everywhere, then no event. Clearing the bytes first is several
-    // times faster than copying a reset entry into each of the 500 slots.
+    // The entries an earlier search wrote go back to zero; the rest already are. An entry is
+    // read only below the count, but a new entry takes the zeros of the fields it does not set.
     static_assert(std::is_trivially_copyable_v<WaitingEntry>);
-    std::memset(static_cast<void*>(list.entries.data()), 0, sizeof list.entries);
-    for (WaitingEntry& entry : list.entries) {
-        entry.eventIndex = kNoEvent;
-    }
+    const auto written = static_cast<size_t>(std::clamp<int>(std::max(list.used, list.count), 0, kMaxWaitingEntries));
+    std::memset(static_cast<void*>(list.entries.data()), 0, written * sizeof(WaitingEntry));
     list.count = 0;
+    list.used = 0;
     list.found = 0;
     if (!isCalendarDate(asked)) {
         return 0;
     }
     Search(dayOnly, asked, events, list, reporter).run();
+    list.used = list.count;
     for (int k = 0; k < list.count; ++k) {
         WaitingEntry& entry = list.entries[static_cast<size_t>(k)];
         storeText(entry.typeLabel, typeLabelOf(events.slots[static_cast<size_t>(entry.eventIndex)]));

@@ -9,7 +9,7 @@
 namespace kestal {
 
 constexpr int kMaxWaitingEntries = 500;
-constexpr int16_t kNoEvent = 501;  // `eventIndex` of an entry that names no event
+constexpr int16_t kNoEvent = 501;  // an event index that names no event
 constexpr int kWeekdayLabelWidth = 12;
 constexpr int kTypeLabelWidth = 30;
 
@@ -35,6 +35,10 @@ struct WaitingList {
     // Every occurrence the search found, those the full list had no room for included: above
     // count when more are waiting than the list shows.
     int32_t found = 0;
+    // The entries from the first that an earlier search may have written; all after them are
+    // zero bytes. A search clears only these, so that it touches the list's pages in proportion
+    // to what it finds, not to the list's 500 places.
+    int16_t used = 0;
 };
 
 constexpr int kReminderLineWidth = 72;  // at most 71 characters and a NUL

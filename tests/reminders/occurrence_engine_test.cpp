@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -428,21 +429,27 @@ TEST(OccurrenceEngine, ReportsAZeroIntervalOnEveryCall) {
 }
 
 TEST(OccurrenceEngine, EveryCallStartsFromAnEmptyList) {
-    const auto events = tableOf({weekly(3).warning(99).lasting(2)});
-    auto list = std::make_unique<WaitingList>();
+    // A list reused after a longer search, its count also set back from outside (as the current
+    // events dialog does before it searches again), holds what a fresh list would, zeros after.
+    const auto many = tableOf({weekly(3).warning(99).lasting(2)});
+    const auto one = tableOf({onceOff(Normal, 15, 7, 1997).warning(3)});
+    auto reused = std::make_unique<WaitingList>();
+    auto fresh = std::make_unique<WaitingList>();
     SilentReporter reporter;
-    ASSERT_EQ(findWaitingEvents(0, {14, 7, 1997}, *events, *list, reporter), 15);
-    const auto empty = tableOf({});
-    EXPECT_EQ(findWaitingEvents(0, {14, 7, 1997}, *empty, *list, reporter), 0);
-    EXPECT_EQ(list->count, 0);
-    for (const WaitingEntry& entry : list->entries) {
-        EXPECT_EQ(entry.eventIndex, kNoEvent);
-        EXPECT_EQ(entry.daysAhead, 0);
-        EXPECT_EQ(entry.year, 0);
-        EXPECT_EQ(entry.occurrenceDay, 0);
-        EXPECT_EQ(entry.weekday[0], '\0');
-        EXPECT_EQ(entry.typeLabel[0], '\0');
+    ASSERT_EQ(findWaitingEvents(0, {14, 7, 1997}, *many, *reused, reporter), 15);
+    for (const bool countSetBack : {false, true}) {
+        ASSERT_EQ(findWaitingEvents(0, {14, 7, 1997}, *many, *reused, reporter), 15);
+        if (countSetBack) {
+            reused->count = 0;
+        }
+        ASSERT_EQ(findWaitingEvents(0, {14, 7, 1997}, *one, *reused, reporter), 1);
+        ASSERT_EQ(findWaitingEvents(0, {14, 7, 1997}, *one, *fresh, reporter), 1);
+        EXPECT_EQ(std::memcmp(reused.get(), fresh.get(), sizeof(WaitingList)), 0) << countSetBack;
     }
+    const auto empty = tableOf({});
+    EXPECT_EQ(findWaitingEvents(0, {14, 7, 1997}, *empty, *reused, reporter), 0);
+    const WaitingList zero{};
+    EXPECT_EQ(std::memcmp(reused->entries.data(), zero.entries.data(), sizeof zero.entries), 0);
 }
 
 TEST(OccurrenceEngine, AFullListKeepsTheDaysOwnOccurrencesBeforeLaterOnes) {
