@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,13 +19,24 @@ namespace {
 
 constexpr uint8_t kMarker = 'U';
 
-// A cursor over the file's bytes; reads past the end come back empty.
+// The window a load reads the file through: a few reads for a full database, on the stack,
+// and far longer than a record.
+constexpr size_t kLoadWindowSize = 16 * 1024;
+static_assert(kLoadWindowSize >= kVersion9EventRecordSize && kLoadWindowSize >= kProgramBlockSize);
+
+// A cursor over the file's bytes; reads past the end come back empty. The bytes are either all
+// in memory, or read from the open file into a small window as the cursor comes to them: a
+// database is decoded into its table as it is read, so a load touches no pages for a copy of
+// the whole file (a short command's start pays about 2.5 us for each fresh page).
 class Cursor {
 public:
-    explicit Cursor(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
+    explicit Cursor(std::span<const uint8_t> bytes) : m_bytes(bytes), m_end(bytes.size()) {}
+    // At most `limit` bytes of fd, read through `window`, which must hold the longest run taken.
+    Cursor(int fd, size_t limit, std::span<uint8_t> window)
+        : m_window(window), m_bytes(window), m_fd(fd), m_left(limit) {}
 
     std::optional<uint8_t> byte() {
-        if (m_at >= m_bytes.size()) {
+        if (!fill(1)) {
             return std::nullopt;
         }
         return m_bytes[m_at++];
@@ -32,8 +44,8 @@ public:
 
     // The next n bytes, or nothing when fewer are left (the cursor then stands at the end).
     std::optional<std::span<const uint8_t>> take(size_t n) {
-        if (m_bytes.size() - m_at < n) {
-            m_at = m_bytes.size();
+        if (!fill(n)) {
+            m_at = m_end;
             return std::nullopt;
         }
         auto run = m_bytes.subspan(m_at, n);
@@ -47,12 +59,12 @@ public:
     long count() {
         skipSpace();
         bool negative = false;
-        if (m_at < m_bytes.size() && (m_bytes[m_at] == '+' || m_bytes[m_at] == '-')) {
+        if (fill(1) && (m_bytes[m_at] == '+' || m_bytes[m_at] == '-')) {
             negative = m_bytes[m_at] == '-';
             ++m_at;
         }
         long value = 0;
-        while (m_at < m_bytes.size() && m_bytes[m_at] >= '0' && m_bytes[m_at] <= '9') {
+        while (fill(1) && m_bytes[m_at] >= '0' && m_bytes[m_at] <= '9') {
             value = std::min(value * 10 + (m_bytes[m_at] - '0'), kCountCeiling);
             ++m_at;
         }
@@ -61,20 +73,56 @@ public:
         return negative ? -value : value;
     }
 
-    size_t position() const { return m_at; }
-    size_t size() const { return m_bytes.size(); }
+    // Where the cursor stands, from the file's first byte.
+    size_t position() const { return m_passed + m_at; }
+    // The bytes read so far: all of them once the cursor came to the end.
+    size_t size() const { return m_passed + m_end; }
 
 private:
     static constexpr long kCountCeiling = 1'000'000'000;
 
     void skipSpace() {
-        while (m_at < m_bytes.size() && (m_bytes[m_at] == ' ' || (m_bytes[m_at] >= '\t' && m_bytes[m_at] <= '\r'))) {
+        while (fill(1) && (m_bytes[m_at] == ' ' || (m_bytes[m_at] >= '\t' && m_bytes[m_at] <= '\r'))) {
             ++m_at;
         }
     }
 
+    // True when n bytes stand after the cursor, reading more of the file as needed.
+    bool fill(size_t n) {
+        if (m_end - m_at >= n) {
+            return true;
+        }
+        if (m_fd < 0 || n > m_window.size()) {
+            return false;
+        }
+        // The bytes not yet taken move to the window's start and the rest of it is read.
+        std::copy(m_window.begin() + static_cast<ptrdiff_t>(m_at), m_window.begin() + static_cast<ptrdiff_t>(m_end),
+                  m_window.begin());
+        m_passed += m_at;
+        m_end -= m_at;
+        m_at = 0;
+        while (m_end < n && m_left > 0) {
+            const ssize_t got = ::read(m_fd, m_window.data() + m_end, std::min(m_window.size() - m_end, m_left));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                m_left = 0;  // an error ends the file as its end does: what was read is decoded
+                break;
+            }
+            m_end += static_cast<size_t>(got);
+            m_left -= static_cast<size_t>(got);
+        }
+        return m_end - m_at >= n;
+    }
+
+    std::span<uint8_t> m_window;
     std::span<const uint8_t> m_bytes;
-    size_t m_at = 0;
+    int m_fd = -1;
+    size_t m_left = 0;    // bytes of the file still to read
+    size_t m_passed = 0;  // bytes of the file before the window's first
+    size_t m_end = 0;     // bytes in the window
+    size_t m_at = 0;      // the cursor, in the window
 };
 
 bool isMarker(std::optional<uint8_t> b) {
@@ -189,18 +237,20 @@ bool expectMarker(Cursor& in, std::optional<uint8_t> b, Problem& problem) {
 }
 
 // The loading steps after the file is open; returns the load result before the final
-// clean-up that loadEventFile and decodeEventFile share.
-int16_t readFile(Cursor& in, EventDatabase& db, Problem& problem) {
+// clean-up that loadEventFile and decodeEventFile share. `versionByte` is the file's second
+// byte, when it has one.
+int16_t readFile(Cursor& in, EventDatabase& db, Problem& problem, int& versionByte) {
     const auto opening = in.byte();
-    const auto versionByte = in.byte();
-    if (!versionByte) {
+    const auto second = in.byte();
+    if (!second) {
         problem.set(opening ? "it is cut short at byte 1" : "it is empty");
         return kLoadMissingMarker;
     }
+    versionByte = *second;
     if (!isMarker(opening)) {
         problem.set("it is not a Kestal event file");
     }
-    const int version = *versionByte;
+    const int version = *second;
     int16_t result = 0;
     if (version <= 7) {
         result = kLoadOldVersion;
@@ -256,36 +306,14 @@ int16_t readFile(Cursor& in, EventDatabase& db, Problem& problem) {
     return result;
 }
 
-// Decodes the bytes; `consumed` is where the database ended in them.
-int16_t decodeInto(std::span<const uint8_t> bytes, EventDatabase& db, Problem& problem, size_t& consumed) {
-    Cursor in(bytes);
-    const int16_t result = readFile(in, db, problem);
+// Decodes what the cursor reads; `consumed` is where the database ended.
+int16_t decodeInto(Cursor& in, EventDatabase& db, Problem& problem, size_t& consumed, int& versionByte) {
+    const int16_t result = readFile(in, db, problem, versionByte);
     consumed = in.position();
     for (int i = 0; i < db.events.eventCount; ++i) {
         db.events.slots[static_cast<size_t>(i)].reservedByte = 0;
     }
     return result < 0 ? result : db.events.eventCount;
-}
-
-// The buffer a load reads the file into. It is kept between loads, because allocating and
-// touching fresh pages costs as much as the read itself; only an unusually large one is freed.
-constexpr size_t kKeptBufferSize = 1 << 20;
-thread_local std::unique_ptr<uint8_t[]> t_buffer;
-thread_local size_t t_bufferSize = 0;
-
-std::span<uint8_t> readBuffer(size_t size) {
-    if (t_bufferSize < size) {
-        t_buffer.reset(new uint8_t[size]);
-        t_bufferSize = size;
-    }
-    return {t_buffer.get(), size};
-}
-
-void releaseLargeBuffer() {
-    if (t_bufferSize > kKeptBufferSize) {
-        t_buffer.reset();
-        t_bufferSize = 0;
-    }
 }
 
 void resetForLoad(EventDatabase& db) {
@@ -312,7 +340,9 @@ int16_t decodeEventFile(std::span<const uint8_t> bytes, EventDatabase& database)
     resetForLoad(database);
     Problem problem;
     size_t consumed = 0;
-    return decodeInto(bytes, database, problem, consumed);
+    int versionByte = 0;
+    Cursor in(bytes);
+    return decodeInto(in, database, problem, consumed, versionByte);
 }
 
 LoadDetails loadEventFileDetailed(const std::string& path, EventDatabase& database, Reporter& reporter, OpenMode mode) {
@@ -336,26 +366,13 @@ LoadDetails loadEventFileDetailed(const std::string& path, EventDatabase& databa
     // A file larger than any database is not read whole: what lies past the largest database
     // cannot be part of it, and one more byte tells that something does.
     const size_t wanted = std::min<uint64_t>(static_cast<uint64_t>(info.st_size), kMaxEventFileSize + 1);
-    const std::span<uint8_t> buffer = readBuffer(wanted);
-    size_t got = 0;
-    while (got < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    if (got >= 2) {
-        details.version = buffer[1];
-    }
+    std::array<uint8_t, kLoadWindowSize> window;
+    Cursor in(fd, wanted, window);
     Problem problem;
     size_t consumed = 0;
-    details.result = decodeInto(buffer.first(got), database, problem, consumed);
-    releaseLargeBuffer();
+    details.result = decodeInto(in, database, problem, consumed, details.version);
+    ::close(fd);
+    const size_t got = in.size();
     details.problem = problem.take();
     if (details.result < 0) {
         reporter.error(kLoadErrorMessage, loadProblemText(path, details));
