@@ -5,7 +5,8 @@
 // something to show: a boot start on a day whose check has already run ends without loading
 // the windowing library or touching the display, and one that finds no display (a text
 // console, a remote shell) shows its reminders on the terminal instead, as `kestal-cli boot`
-// does.
+// does. The installed kestal is linked statically and loads no module: the starts that need one
+// go to kestal-desktop, this program as linked to load them (module_loader.h).
 #include <unistd.h>
 
 #include <filesystem>
@@ -267,6 +268,14 @@ void runBoot(AppState& state, std::string_view option, Windows& windows, Profile
 int main(int argc, char** argv) {
     if (const auto status = answerWithoutWindows(argc, argv)) {
         return *status;
+    }
+    keepCommandLine(argv);
+    if (!kLoadsModules && !(argc > 1 && isBootOption(argv[1]))) {
+        // Every start but the boot start shows windows: it goes to the desktop program at once.
+        std::string problem;
+        loadModuleEntry(kWindowsModuleFile, kWindowsModuleEntry, argv[0], problem);
+        std::cerr << "kestal: " << problem << '\n';
+        return 1;
     }
     Windows windows(argc, argv);
     AppState state;

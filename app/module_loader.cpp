@@ -1,16 +1,25 @@
-// The kestal program's modules; see module_loader.h.
+// The desktop program's modules; see module_loader.h.
 #include "app/module_loader.h"
 
 #include <dlfcn.h>
 
 #include <filesystem>
 
+#include "shell/messages.h"
+
 namespace kestal {
 
+const bool kLoadsModules = true;
+
+void keepCommandLine(char** /*argv*/) {
+    // The modules are loaded in this process; nothing is handed over.
+}
+
 void* loadModuleEntry(const char* file, const char* entry, const char* argv0, std::string& problem) {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::filesystem::path folder = error ? std::filesystem::path(argv0).parent_path() : program.parent_path();
+    std::filesystem::path folder = runningProgramDirectory();
+    if (folder == ".") {
+        folder = std::filesystem::path(argv0).parent_path();
+    }
     // Beside the program in the build tree, in the library folder once installed.
     for (const std::filesystem::path& candidate :
          {folder / file, (folder / KESTAL_INSTALLED_MODULE_DIR / file).lexically_normal()}) {

@@ -232,7 +232,12 @@ std::string runningProgramDirectory() {
     if (error || !program.has_parent_path()) {
         return ".";
     }
-    return program.parent_path().string();
+    const std::filesystem::path folder = program.parent_path();
+    const std::filesystem::path programs = (folder / KESTAL_PROGRAMS_FROM_HELPERS).lexically_normal();
+    if ((programs / KESTAL_HELPERS_FROM_PROGRAM).lexically_normal() == folder.lexically_normal()) {
+        return programs.string();
+    }
+    return folder.string();
 }
 
 std::string programMessageFile() {

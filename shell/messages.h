@@ -122,7 +122,9 @@ MessageFile parseMessageFile(std::string_view bytes);
 // The path of the message file: the program's folder (no trailing slash) and the name, ".msg".
 std::string messageFilePath(std::string_view programDirectory, std::string_view applicationName);
 
-// The folder of the running program file, or "." when the system cannot tell.
+// The folder of the running program file, or "." when the system cannot tell. For a program
+// installed in the helper folder (libexec/kestal), the programs' folder (bin), from which the
+// installed files are found.
 std::string runningProgramDirectory();
 
 // The message file of the running program: Kestal.msg in its installed data folder, else in

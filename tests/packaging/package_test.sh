@@ -33,7 +33,7 @@ metainfo=$(grep -m1 '^/usr/share/metainfo/.*\.metainfo\.xml$' "$work/files.txt" 
 [ -n "$desktop" ] && [ -n "$metainfo" ] || fail "no desktop entry or no metadata"
 [ "$(basename "$desktop" .desktop)" = "$(basename "$metainfo" .metainfo.xml)" ] || fail "$desktop and $metainfo differ"
 for path in /usr/bin/kestal /usr/bin/kestal-cli /usr/libexec/kestal/kestal-icalendar /usr/share/kestal/Kestal.hlp \
-    /usr/libexec/kestal/kestal-alert /usr/share/kestal/kestal-alerts.service \
+    /usr/libexec/kestal/kestal-alert /usr/libexec/kestal/kestal-desktop /usr/share/kestal/kestal-alerts.service \
     /usr/share/kestal/kestal-autostart.desktop /usr/share/kestal/kestal-check.timer \
     /usr/share/kestal/kestal-check.service \
     /usr/share/mime/packages/kestal.xml \
@@ -101,10 +101,13 @@ if command -v systemd-analyze >/dev/null; then
         fail "systemd-analyze verify of the written units"
 fi
 "$cli" reminders off >/dev/null && [ ! -e "$units/kestal-check.timer" ] || fail "kestal-cli reminders off"
-# The program takes no shared library but the C library (and its loader) at its start; its
-# modules the rest.
-needed=$(readelf -d "$root/usr/bin/kestal" | grep NEEDED | grep -v -e 'libc\.so\.6' -e 'ld-linux' || true)
-[ -z "$needed" ] || fail "kestal needs shared libraries at its start: $needed"
+# The program takes no shared library (a login's check maps none); the desktop program that its
+# windows are handed to takes only the C library (and its loader) at its start, its modules the
+# rest.
+needed=$(readelf -d "$root/usr/bin/kestal" | grep NEEDED || true)
+[ -z "$needed" ] || fail "kestal needs shared libraries: $needed"
+needed=$(readelf -d "$root/usr/libexec/kestal/kestal-desktop" | grep NEEDED | grep -v -e 'libc\.so\.6' -e 'ld-linux' || true)
+[ -z "$needed" ] || fail "kestal-desktop needs shared libraries at its start: $needed"
 # kestal-cli is small and quick to start: no shared library but (at most) the C library.
 needed=$(readelf -d "$cli" | grep NEEDED | grep -v 'libc\.so\.6' || true)
 [ -z "$needed" ] || fail "kestal-cli needs shared libraries: $needed"
