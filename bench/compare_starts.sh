@@ -39,6 +39,10 @@ install() {
 }
 install "$build" "$programs/new" new
 [ -n "$old" ] && install "$old" "$programs/old" old
+sync
+# Every program compared is read back from the disk, as after a boot (bench/evict_from_cache.py).
+find "$programs" -type f -print0 | xargs -0 python3 bench/evict_from_cache.py
+python3 bench/evict_from_cache.py /bin/true "$(command -v remind)" "$(command -v calcurse)"
 "$build/bench/agenda_inputs" "$work"
 : > "$work/calcurse/todo"
 HOME="$work" calcurse -q -D "$work/calcurse" -xical > "$work/calcurse.ics"
