@@ -174,6 +174,14 @@ public:
         m_reached = ::isatty(STDOUT_FILENO) == 1;
     }
     bool remindersReached() const override { return m_reached; }
+    // The check's windows or notification may be needed after it stored LastBoot or started a
+    // program, and a hand-over then would have the desktop program find the day checked: the
+    // program that cannot load modules hands the check over before it starts.
+    void checkStarting() override {
+        if (!kLoadsModules) {
+            m_windows.open();
+        }
+    }
     bool confirmProgram(AppState& state, int slot, const ProgramRecord& record,
                         const ConfirmedStart& startNow) override {
         if (m_notifications.awaitingAnswer()) {

@@ -87,6 +87,7 @@ BootStartResult runBootStart(AppState& state, std::optional<std::string_view> fi
     if (!newDay && !forced && !snoozed) {
         return saveIfChanged(false);
     }
+    user.checkStarting();
     if (day.decision.outcome == LastBootOutcome::FirstBoot) {
         user.showBox(describeFixedBox(FixedBox::NoBootData));
     }

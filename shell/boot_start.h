@@ -52,6 +52,9 @@ public:
     // notification delivered, lines printed where someone reads them). When they did not, the
     // day stays unchecked, so that the next boot start of the day reminds again.
     virtual bool remindersReached() const { return true; }
+    // The boot check is about to run (a new day, forced, or a snooze shown again): called once,
+    // before it shows anything or writes LastBoot, starts a program or saves.
+    virtual void checkStarting() {}
 };
 
 // What `kestal /B` tells, once, when neither the command line nor the profile names an event

@@ -2,8 +2,11 @@
 # The real `kestal /BF` at a login, under a virtual X server of its own with a window manager:
 # the current events dialog comes up with today's title, Enter steps through the three
 # reminders and closes it on the last, the "Scheduled Program" question is answered with Alt+Y,
-# the program is started, kestal ends with status 0 and the file holds the new counts. Then,
-# with a profile that names no database, the box that says how to name one.
+# the program is started, kestal ends with status 0 and the file holds the new counts. Then the
+# first `kestal /B` of a day with no reminder but the same due program: the question comes (the
+# check's work is not lost when the windows are first needed after LastBoot is stored), and the
+# program is started once. Then, with a profile that names no database, the box that says how to
+# name one.
 # Screenshots stay in OUTPUT_DIR (e2e_boot_*.png, the whole screen, and current-events.png, the
 # dialog in its frame, which scripts/screenshots copies to docs/).
 # Usage: boot_end_to_end_test.sh KESTAL FIXTURE OUTPUT_DIR   (status 77: skipped, no Xvfb)
@@ -88,6 +91,27 @@ for shot in current_events last_reminder scheduled_program; do
     colours=$(convert "$out/e2e_boot_$shot.png" -format %k info:)
     [ "$colours" -gt 16 ] || fail "screenshot e2e_boot_$shot.png is nearly blank ($colours colours)"
 done
+
+# A new day with nothing to remind of: the program's question comes at once, Yes starts it once.
+rm -f "$work/started"
+"$fixture" programs "$work/events.CAL" "$work/backup.sh"
+printf '[Kestal]\nData Location=%s\nLastBoot=%s\n' "$work/events.CAL" "$(date -d yesterday +%d/%m/%Y)" \
+    >"$XDG_CONFIG_HOME/kestal/kestal.ini"
+"$kestal" /B >"$work/kestal.log" 2>&1 &
+pid=$!
+pids+=($pid)
+qid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Scheduled Program$' | head -1) || true
+[ -n "$qid" ] || fail "a new day without reminders: no Scheduled Program question ($(cat "$work/kestal.log"))"
+sleep 0.3
+activate "$qid"
+xdotool key alt+y
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "a new day without reminders: kestal still running after the question"
+for _ in $(seq 1 50); do [ -e "$work/started" ] && break; sleep 0.1; done
+[ -e "$work/started" ] || fail "a new day without reminders: the scheduled program was not started"
+counts=$("$fixture" counts "$work/events.CAL")
+[ "$counts" = "1 2" ] || fail "a new day without reminders: program counts '$counts', expected '1 2'"
+grep -qx "LastBoot=$(date +%d/%m/%Y)" "$XDG_CONFIG_HOME/kestal/kestal.ini" || fail "a new day: LastBoot not stored"
 
 # A profile that names no database: a box says how to name one; Enter closes it, kestal ends
 # with status 0 and the day is left unchecked.

@@ -3,6 +3,7 @@
 //   kestal_boot_fixture write FILE PROGRAM   three events waiting today (today, in 2 and in 4
 //                                            days), a postponable program PROGRAM that is due and
 //                                            a weekly one that is not
+//   kestal_boot_fixture programs FILE PROGRAM  the same programs and no event
 //   kestal_boot_fixture counts FILE          the programs' check counts, one line: "1 2"
 #include <iostream>
 #include <memory>
@@ -38,13 +39,15 @@ void addEvent(EventTable& table, Date date, int warning, const char* text) {
 
 int main(int argc, char** argv) {
     const std::string command = argc > 2 ? argv[1] : "";
-    if (command == "write" && argc == 4) {
+    if ((command == "write" || command == "programs") && argc == 4) {
         auto database = std::make_unique<EventDatabase>();
         setNewDatabaseInfo(database->info);
         const Date today = SystemClock().today();
-        addEvent(database->events, today, 0, "Dentist at nine");
-        addEvent(database->events, later(today, 2), 5, "Anna's party");
-        addEvent(database->events, later(today, 4), 7, "Car to the garage");
+        if (command == "write") {
+            addEvent(database->events, today, 0, "Dentist at nine");
+            addEvent(database->events, later(today, 2), 5, "Anna's party");
+            addEvent(database->events, later(today, 4), 7, "Car to the garage");
+        }
         storeProgram(database->programs, -1, ProgramEntry{"Nightly backup", argv[3], "", 1, true, 2});
         storeProgram(database->programs, -1, ProgramEntry{"Weekly report", "/bin/true", "", 7, false, 2});
         return saveDatabase(argv[2], *database, kCurrentFileVersion) ? 0 : 1;
@@ -61,6 +64,6 @@ int main(int argc, char** argv) {
         std::cout << '\n';
         return 0;
     }
-    std::cerr << "usage: kestal_boot_fixture write FILE PROGRAM | counts FILE\n";
+    std::cerr << "usage: kestal_boot_fixture write|programs FILE PROGRAM | counts FILE\n";
     return 2;
 }
