@@ -48,17 +48,33 @@ bool onOrAfter(const Date& a, const Date& b) {
     return a.month != b.month ? a.month > b.month : a.day >= b.day;
 }
 
+// "00" to "99", for the dates and times that make most of the calendar's digits.
+constexpr auto kTwoDigits = [] {
+    std::array<char, 200> pairs{};
+    for (int n = 0; n < 100; ++n) {
+        pairs[static_cast<size_t>(2 * n)] = static_cast<char>('0' + n / 10);
+        pairs[static_cast<size_t>(2 * n + 1)] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}();
+
+// 0 to 99 as two digits.
+char* putTwoDigits(char* at, int value) {
+    std::memcpy(at, &kTwoDigits[static_cast<size_t>(2 * value)], 2);
+    return at + 2;
+}
+
 // Writes the number with at least `width` digits, zeros in front, as "%0*d" does; returns the end.
 char* putDigits(char* at, int value, int width) {
     if (value < 0) {
         return at + std::snprintf(at, 16, "%0*d", width, value);
     }
-    if (value < 100 && width <= 2) {  // hours, minutes, months and days
-        if (value >= 10 || width == 2) {
-            *at++ = static_cast<char>('0' + value / 10);
+    if (value < 100 && width <= 2) {
+        if (value < 10 && width < 2) {
+            *at++ = static_cast<char>('0' + value);
+            return at;
         }
-        *at++ = static_cast<char>('0' + value % 10);
-        return at;
+        return putTwoDigits(at, value);
     }
     char digits[16];
     const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -194,43 +210,27 @@ std::optional<Plan> planFor(const EventRecord& e, const Date& from) {
 
 // "19970709"
 char* putDay(char* at, int day, int month, int year) {
+    if (year >= 0 && year < 10000 && month >= 0 && month < 100 && day >= 0 && day < 100) {
+        return putTwoDigits(putTwoDigits(putTwoDigits(putTwoDigits(at, year / 100), year % 100), month), day);
+    }
     return putDigits(putDigits(putDigits(at, year, 4), month, 2), day, 2);
 }
 
-// A line too short to fold, made whole before it is appended. `name` is a short constant.
-class ShortLine {
-public:
-    explicit ShortLine(std::string_view name) : m_end(m_text + name.copy(m_text, kNameRoom)) { *m_end++ = ':'; }
-    char*& end() { return m_end; }
-    void appendTo(std::string& out) {
-        *m_end++ = '\r';
-        *m_end++ = '\n';
-        out.append(m_text, m_end);
-    }
-
-private:
-    static constexpr size_t kNameRoom = 32;
-    char m_text[kNameRoom + 64];
-    char* m_end;
-};
-
 // "NAME:19970709", the value of an all-day DTSTART or DTEND.
 void appendDayLine(std::string& out, std::string_view name, const Date& d) {
-    ShortLine line(name);
-    line.end() = putDay(line.end(), d.day, d.month, d.year);
-    line.appendTo(out);
+    char text[32];
+    appendContentLine(out, name, std::string_view(text, putDay(text, d.day, d.month, d.year)));
 }
 
 // "NAME:19970709T093000": a floating local time.
 void appendTimeLine(std::string& out, std::string_view name, const Date& d, const ClockTime& c) {
-    ShortLine line(name);
-    char*& end = line.end();
-    end = putDay(end, d.day, d.month, d.year);
+    char text[48];
+    char* end = putDay(text, d.day, d.month, d.year);
     *end++ = 'T';
     end = putDigits(putDigits(end, c.hour, 2), c.minute, 2);
     *end++ = '0';
     *end++ = '0';
-    line.appendTo(out);
+    appendContentLine(out, name, std::string_view(text, end));
 }
 
 // "20251222T104000Z": a moment in UTC.

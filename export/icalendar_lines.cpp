@@ -99,6 +99,17 @@ void appendEscapedText(std::string& out, std::string_view utf8) {
 }
 
 void appendContentLine(std::string& out, std::string_view nameAndParameters, std::string_view value) {
+    // Most lines fit as they are: made whole, then appended at once.
+    if (nameAndParameters.size() + value.size() + 3 < kMaxLineOctets) {
+        char line[kMaxLineOctets];
+        char* at = line + nameAndParameters.copy(line, nameAndParameters.size());
+        *at++ = ':';
+        at += value.copy(at, value.size());
+        *at++ = '\r';
+        *at++ = '\n';
+        out.append(line, at);
+        return;
+    }
     const size_t start = out.size();
     out.append(nameAndParameters).append(":").append(value);
     endLine(out, start);
