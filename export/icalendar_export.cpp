@@ -292,8 +292,8 @@ constexpr auto kFnvPrimePowers = [] {
 }();
 
 // FNV-1a of the record's bytes, its reserved and alignment bytes taken as zero. Most of a record
-// is zeros (the ends of its texts), over which the hash only multiplies: a run of them is one
-// multiplication.
+// is zeros (the ends of its texts), over which the hash only multiplies: each run of zero words
+// is one multiplication.
 uint64_t recordHash(const EventRecord& e) {
     std::array<uint8_t, kEventRecordSize> bytes{};
     EventRecord copy = e;
@@ -302,23 +302,26 @@ uint64_t recordHash(const EventRecord& e) {
     copy.alignment2 = 0;
     encodeEventRecord(copy, bytes);
     uint64_t hash = kFnvBasis;
-    size_t zeros = 0;
-    for (size_t at = 0; at < bytes.size();) {
+    size_t zeros = 0;  // the zero octets not yet multiplied in
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= bytes.size(); at += sizeof(uint64_t)) {
         uint64_t word = 0;
-        if (at + sizeof word <= bytes.size() && (std::memcpy(&word, &bytes[at], sizeof word), word == 0)) {
+        std::memcpy(&word, &bytes[at], sizeof word);
+        if (word == 0) {
             zeros += sizeof word;
-            at += sizeof word;
             continue;
         }
-        const uint8_t b = bytes[at++];
-        if (b == 0) {
-            ++zeros;
-            continue;
-        }
-        hash = ((hash * kFnvPrimePowers[zeros]) ^ b) * kFnvPrime;
+        hash *= kFnvPrimePowers[zeros];
         zeros = 0;
+        for (size_t i = at; i < at + sizeof word; ++i) {
+            hash = (hash ^ bytes[i]) * kFnvPrime;
+        }
     }
-    return hash * kFnvPrimePowers[zeros];
+    hash *= kFnvPrimePowers[zeros];
+    for (; at < bytes.size(); ++at) {
+        hash = (hash ^ bytes[at]) * kFnvPrime;
+    }
+    return hash;
 }
 
 // How many events of each hash came before: an open-addressed table with room for twice the
