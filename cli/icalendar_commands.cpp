@@ -8,8 +8,8 @@
 namespace kestal::cli {
 namespace {
 
-std::optional<ICalendarImport> readWithParser(const std::string& path, const ImportOptions& options) {
-    return readICalendarFile(path, options);
+std::optional<ICalendarImport> readWithParser(const ImportRequest& request) {
+    return readICalendarFile(request.path, request.options());
 }
 
 }  // namespace

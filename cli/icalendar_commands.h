@@ -29,9 +29,20 @@ constexpr std::string_view kReadIcsSynopsis = "read ics FILE.ics [--date YYYY-MM
 constexpr std::string_view kReadIcsSummary =
     "For the main window: what an import would read from the iCalendar file, in the window's form.";
 
+// What an import is asked to read: the calendar file, the import day (--date, else the clock's
+// today, which only a reader that needs it looks up) and --first-occurrence.
+struct ImportRequest {
+    const std::string& path;
+    std::optional<Date> date;
+    bool firstOccurrence = false;
+    const Clock& clock;
+
+    ImportOptions options() const { return {date ? *date : clock.today(), firstOccurrence}; }
+};
+
 // What an import reads from the calendar file; std::nullopt when the reader cannot tell, and
 // the program hands the command to the helper.
-using CalendarReader = std::optional<ICalendarImport> (*)(const std::string& path, const ImportOptions& options);
+using CalendarReader = std::optional<ICalendarImport> (*)(const ImportRequest& request);
 
 // import ics FILE.ics [DB.CAL]: the arguments after "import". The events of the iCalendar file
 // appended to the event file (made when it does not exist): 0 when all came over, 1 when some

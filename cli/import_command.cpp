@@ -44,16 +44,15 @@ int runImportIcsWith(Context& context, Arguments& args, CalendarReader readCalen
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    ImportOptions options{context.clock.today(), firstOccurrence};
+    ImportRequest request{*ics, std::nullopt, firstOccurrence, context.clock};
     if (dateText) {
-        const auto parsed = parseIsoDate(*dateText);
-        if (!parsed) {
+        request.date = parseIsoDate(*dateText);
+        if (!request.date) {
             return usageError(context, notADate("--date", *dateText));
         }
-        options.today = *parsed;
     }
 
-    std::optional<ICalendarImport> read = readCalendar(*ics, options);
+    std::optional<ICalendarImport> read = readCalendar(request);
     if (!read) {
         return kExitHandOver;  // nothing said or done yet
     }
@@ -96,9 +95,15 @@ int runImportIcsWith(Context& context, Arguments& args, CalendarReader readCalen
 
 namespace {
 
-std::optional<ICalendarImport> readWithoutParser(const std::string& path, const ImportOptions&) {
+// What most files hold shows in their first lines: a file whose start already needs the parser
+// is not read further here.
+constexpr size_t kStartBytes = 4096;
+
+std::optional<ICalendarImport> readWithoutParser(const ImportRequest& request) {
+    const std::string& path = request.path;
     std::string text;
-    if (!readICalendarText(path, text).empty() || !holdsNothingToImport(text)) {
+    if (!readICalendarText(path, text, kStartBytes).empty() || !mayHoldNothingToImport(text) ||
+        (text.size() == kStartBytes && !readICalendarText(path, text).empty()) || !holdsNothingToImport(text)) {
         return std::nullopt;
     }
     // What the helper refuses before its parser, it refuses here alike; what it parses holds

@@ -47,7 +47,7 @@ bool sameName(std::string_view a, std::string_view b) {
            });
 }
 
-std::string readICalendarText(const std::string& path, std::string& text) {
+std::string readICalendarText(const std::string& path, std::string& text, size_t atMost) {
     text.clear();
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
@@ -65,7 +65,7 @@ std::string readICalendarText(const std::string& path, std::string& text) {
     }
     // The size as seen above: a file that grows meanwhile is read only that far, one that
     // shrinks as far as it goes.
-    text.resize(size_t(info.st_size));
+    text.resize(std::min(size_t(info.st_size), atMost));
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::read(fd, text.data() + done, text.size() - done);

@@ -20,9 +20,10 @@ constexpr size_t kMaxICalendarBytes = 16 * 1024 * 1024;
 // Names as iCalendar compares them: "vcalendar" is "VCALENDAR".
 bool sameName(std::string_view a, std::string_view b);
 
-// Reads the file's bytes (as far as its size when it was looked at). Returns why it could not,
-// in a sentence for the user ("Cannot open ...", too large), or an empty text.
-std::string readICalendarText(const std::string& path, std::string& text);
+// Reads the file's bytes (as far as its size when it was looked at), or its first `atMost`.
+// Returns why it could not, in a sentence for the user ("Cannot open ...", too large), or an
+// empty text.
+std::string readICalendarText(const std::string& path, std::string& text, size_t atMost = kMaxICalendarBytes);
 
 // Why the text cannot be read as a calendar at all, in a sentence for the user; empty when it
 // may be parsed.

@@ -28,9 +28,13 @@ bool isPropertyLine(std::string_view line) {
     return !sameName(name, "BEGIN") && !sameName(name, "END");
 }
 
-}  // namespace
+enum class Look {
+    Nothing,     // the whole calendar read: nothing to import
+    NotPassed,   // a line the look does not pass
+    Unfinished,  // every line passed, and the calendar has not ended
+};
 
-bool holdsNothingToImport(std::string_view text) {
+Look look(std::string_view text) {
     // The components open around the line: the calendar, a zone, an observance.
     std::array<std::string_view, 3> open{};
     size_t depth = 0;
@@ -47,11 +51,12 @@ bool holdsNothingToImport(std::string_view text) {
             line.remove_suffix(1);
         }
         if (ended || line.empty() || line.find('\r') != std::string_view::npos) {
-            return false;  // after the calendar's end, blank lines and stray CRs: the parser's to judge
+            // After the calendar's end, blank lines and stray CRs: the parser's to judge.
+            return Look::NotPassed;
         }
         if (depth == 0) {
             if (line != "BEGIN:VCALENDAR") {
-                return false;
+                return Look::NotPassed;
             }
             open[depth++] = kCalendar;
             mayContinue = false;
@@ -59,7 +64,7 @@ bool holdsNothingToImport(std::string_view text) {
         }
         if (line.front() == ' ' || line.front() == '\t') {
             if (!mayContinue) {
-                return false;  // a BEGIN or END line folded
+                return Look::NotPassed;  // a BEGIN or END line folded
             }
             continue;
         }
@@ -69,21 +74,33 @@ bool holdsNothingToImport(std::string_view text) {
             const bool zone = name == kZone && open[depth - 1] == kCalendar;
             const bool observance = (name == "STANDARD" || name == "DAYLIGHT") && open[depth - 1] == kZone;
             if (!zone && !observance) {
-                return false;  // an event, a to-do, any other component
+                return Look::NotPassed;  // an event, a to-do, any other component
             }
             open[depth++] = zone ? kZone : name;
         } else if (line.starts_with("END:")) {
             if (line.substr(4) != open[depth - 1]) {
-                return false;
+                return Look::NotPassed;
             }
             ended = --depth == 0;
         } else if (isPropertyLine(line)) {
             mayContinue = true;
         } else {
-            return false;
+            return Look::NotPassed;
         }
     }
-    return ended;
+    return ended ? Look::Nothing : Look::Unfinished;
+}
+
+}  // namespace
+
+bool holdsNothingToImport(std::string_view text) {
+    return look(text) == Look::Nothing;
+}
+
+bool mayHoldNothingToImport(std::string_view start) {
+    // Up to its last whole line: the one it cuts may go on.
+    const size_t lastBreak = start.rfind('\n');
+    return lastBreak == std::string_view::npos || look(start.substr(0, lastBreak + 1)) != Look::NotPassed;
 }
 
 }  // namespace kestal

@@ -21,4 +21,9 @@ namespace kestal {
 
 bool holdsNothingToImport(std::string_view text);
 
+// Whether a text that begins with `start` may still hold nothing to import: false when its
+// first lines already show something the look does not pass (an event first of all), so that
+// the rest need not be read.
+bool mayHoldNothingToImport(std::string_view start);
+
 }  // namespace kestal

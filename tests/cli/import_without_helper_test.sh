@@ -25,6 +25,9 @@ zone+=$'DTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND
 zone+=$'TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nDTSTART:19701025T030000\r\n'
 zone+=$'RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n'
 event=$'BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20990105\r\nSUMMARY:Course\r\nEND:VEVENT\r\n'
+# Past the first 4 KB that kestal-cli reads before it reads a file whole.
+zones=
+for i in $(seq 20); do zones+=${zone/Europe\/Berlin/Zone $i}; done
 
 # NAME WHERE TEXT: WHERE is "here" when kestal-cli answers without the helper, "helper" when it
 # must hand the file over.
@@ -35,11 +38,13 @@ cases=(
     "folded values" here $'BEGIN:VCALENDAR\r\nPRODID:-//a long\r\n  product name//EN\nX-WR-CALDESC:one\n\ttwo\r\nEND:VCALENDAR\r\n'
     "parameters, a quoted colon" here $'BEGIN:VCALENDAR\r\nX-WR-CALNAME;X-P="a:b";LANGUAGE=de:Kalender\r\nEND:VCALENDAR\r\n'
     "a time zone only" here "$head$zone$tail"
+    "twenty time zones" here "$head$zones$tail"
     "a control character in a value" here $'BEGIN:VCALENDAR\r\nX-A:a\001b\r\nEND:VCALENDAR\r\n'
     "a zone that changes too often" here "${head}BEGIN:VTIMEZONE"$'\r\nTZID:T\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nRRULE:FREQ=MINUTELY\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n'"$tail"
     "an event" helper "$head$event$tail"
     "a to-do" helper "${head}BEGIN:VTODO"$'\r\nSUMMARY:Milk\r\nEND:VTODO\r\n'"$tail"
     "an event after a zone" helper "$head$zone$event$tail"
+    "an event after twenty zones" helper "$head$zones$event$tail"
     "a component of another program" helper "${head}BEGIN:X-PART"$'\r\nEND:X-PART\r\n'"$tail"
     "a calendar in the calendar" helper "${head}$head$tail$tail"
     "two calendars" helper "$head$tail$head$tail"
