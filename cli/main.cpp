@@ -45,10 +45,9 @@ constexpr std::array kCommands{
     Command{"sync", kSyncSynopsis, kSyncSummary, runSyncCheck},
     Command{"autostart", "autostart on [--database FILE] | off | status",
             "Turns the login reminder (kestal /B at each desktop login) on or off, or shows it.", runAutostart},
-    Command{
-        "reminders", "reminders on [--database FILE]|off|status | reminders watch [FILE] [--lead-seconds N]",
-        "The daily check without a login (a user timer) on or off, or shown; watch: the alerts before timed events.",
-        runReminders},
+    Command{"reminders", "reminders on [--database FILE]|off|status | reminders watch [FILE] [--lead-seconds N]",
+            "The daily check without a login (a user timer) on or off, or shown; watch: the alerts before timed events.",
+            runReminders},
 };
 
 constexpr std::string_view kDescription =
