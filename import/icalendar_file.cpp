@@ -41,7 +41,7 @@ std::string_view trimmedText(std::string_view text) {
 
 }  // namespace
 
-bool sameName(std::string_view a, std::string_view b) {
+bool sameICalendarName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
@@ -91,10 +91,10 @@ std::string icalendarRefusal(std::string_view text) {
     if (trimmed.empty()) {
         return "The file is empty: it holds no calendar.";
     }
-    if (!sameName(trimmed.substr(0, kBegin.size()), kBegin)) {
+    if (!sameICalendarName(trimmed.substr(0, kBegin.size()), kBegin)) {
         return "The file is not an iCalendar file: it does not begin with BEGIN:VCALENDAR.";
     }
-    if (trimmed.size() < kEnd.size() || !sameName(trimmed.substr(trimmed.size() - kEnd.size()), kEnd)) {
+    if (trimmed.size() < kEnd.size() || !sameICalendarName(trimmed.substr(trimmed.size() - kEnd.size()), kEnd)) {
         return "The file ends before END:VCALENDAR: it is cut short or damaged. Nothing was imported.";
     }
     if (text.find('\0') != std::string_view::npos) {

@@ -18,7 +18,7 @@ namespace kestal {
 constexpr size_t kMaxICalendarBytes = 16 * 1024 * 1024;
 
 // Names as iCalendar compares them: "vcalendar" is "VCALENDAR".
-bool sameName(std::string_view a, std::string_view b);
+bool sameICalendarName(std::string_view a, std::string_view b);
 
 // Reads the file's bytes (as far as its size when it was looked at), or its first `atMost`.
 // Returns why it could not, in a sentence for the user ("Cannot open ...", too large), or an

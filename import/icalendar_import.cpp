@@ -184,7 +184,7 @@ void setType(EventRecord& record, const std::string& category, std::vector<std::
     }
     const bool yearly = record.hasPeriod(PeriodCode::Yearly);
     for (const TypeName& t : kTypeNames) {
-        if (!sameName(category, t.name)) {
+        if (!sameICalendarName(category, t.name)) {
             continue;
         }
         const bool appointmentType = !isAnniversary(t.code) && t.code != EventTypeCode::Normal &&

@@ -25,7 +25,7 @@ bool isPropertyLine(std::string_view line) {
         return false;
     }
     const std::string_view name = line.substr(0, nameEnd);
-    return !sameName(name, "BEGIN") && !sameName(name, "END");
+    return !sameICalendarName(name, "BEGIN") && !sameICalendarName(name, "END");
 }
 
 enum class Look {
