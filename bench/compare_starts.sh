@@ -77,5 +77,8 @@ runs "${export_commands[@]}"
 
 import_commands=("$calcurse --read-only -D $work/calcurse -i $work/calcurse.ics"
                  "$work/new/bin/kestal-cli import ics $work/calcurse.ics $work/imported.CAL --dry-run")
+[ -n "$old" ] && import_commands+=("$work/old/bin/kestal-cli import ics $work/calcurse.ics $work/imported.CAL --dry-run")
 runs "${import_commands[@]}"
-runs /bin/true "$work/new/bin/kestal-cli import ics $work/empty.ics $work/imported.CAL --dry-run"
+empty_commands=(/bin/true "$work/new/bin/kestal-cli import ics $work/empty.ics $work/imported.CAL --dry-run")
+[ -n "$old" ] && empty_commands+=("$work/old/bin/kestal-cli import ics $work/empty.ics $work/imported.CAL --dry-run")
+runs "${empty_commands[@]}"

@@ -1,7 +1,8 @@
-// kestal-cli import ics: the events of an iCalendar file appended to an event file. It runs in
-// the iCalendar helper program (see icalendar_commands.h), as it needs libical. The command is
-// whole in itself (its arguments, its output, its status), so that any program that carries the
-// iCalendar work can host it.
+// kestal-cli import ics: the events of an iCalendar file appended to an event file. The command
+// is whole in itself (its arguments, its output, its status) and takes what to read from the
+// calendar from a reader, so that kestal-cli runs it with a reader that needs no iCalendar
+// library, answering a calendar with nothing to import, and the iCalendar helper with the
+// parser (icalendar_commands.h).
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,9 +10,9 @@
 
 #include "cli/icalendar_commands.h"
 #include "core/event_file.h"
-#include "import/icalendar_import.h"
-#include "shell/icalendar_commands.h"
-#include "shell/icalendar_transfer.h"
+#include "import/icalendar_file.h"
+#include "import/icalendar_outlook.h"
+#include "shell/icalendar_report.h"
 
 namespace kestal::cli {
 namespace {
@@ -23,7 +24,7 @@ bool missing(const std::string& path) {
 
 }  // namespace
 
-int runImportIcs(Context& context, Arguments& args) {
+int runImportIcsWith(Context& context, Arguments& args, CalendarReader readCalendar) {
     const bool dryRun = args.flag("--dry-run");
     const bool firstOccurrence = args.flag("--first-occurrence");
     const auto dateText = args.option("--date");
@@ -43,16 +44,19 @@ int runImportIcs(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    ImportOptions options{context.clock.today(), firstOccurrence};
+    ImportRequest request{*ics, std::nullopt, firstOccurrence, context.clock};
     if (dateText) {
-        const auto parsed = parseIsoDate(*dateText);
-        if (!parsed) {
+        request.date = parseIsoDate(*dateText);
+        if (!request.date) {
             return usageError(context, notADate("--date", *dateText));
         }
-        options.today = *parsed;
     }
 
-    ICalendarImport calendar = readICalendarFile(*ics, options);
+    std::optional<ICalendarImport> read = readCalendar(request);
+    if (!read) {
+        return kExitHandOver;  // nothing said or done yet
+    }
+    ICalendarImport& calendar = *read;
     if (!calendar.error.empty()) {
         context.err << context.program << ": " << *ics << ": " << calendar.error << '\n';
         return kExitLoadFailed;
@@ -89,26 +93,30 @@ int runImportIcs(Context& context, Arguments& args) {
     return calendar.skipped.empty() && !reduced ? kExitOk : kExitNotFound;
 }
 
-int runReadIcs(Context& context, Arguments& args) {
-    const auto dateText = args.option("--date");
-    const auto format = args.positional();
-    if (!format || *format != "ics") {
-        return usageError(context, format ? "unknown format '" + *format + "'" : "the format ics is missing");
+namespace {
+
+// What most files hold shows in their first lines: a file whose start already needs the parser
+// is not read further here.
+constexpr size_t kStartBytes = 4096;
+
+std::optional<ICalendarImport> readWithoutParser(const ImportRequest& request) {
+    const std::string& path = request.path;
+    std::string text;
+    if (!readICalendarText(path, text, kStartBytes).empty() || !mayHoldNothingToImport(text) ||
+        (text.size() == kStartBytes && !readICalendarText(path, text).empty()) || !holdsNothingToImport(text)) {
+        return std::nullopt;
     }
-    const auto ics = args.positional();
-    if (!ics || args.bad()) {
-        return usageError(context, args, "FILE.ics is missing");
-    }
-    ImportOptions options{context.clock.today()};
-    if (dateText) {
-        const auto parsed = parseIsoDate(*dateText);
-        if (!parsed) {
-            return usageError(context, notADate("--date", *dateText));
-        }
-        options.today = *parsed;
-    }
-    context.out << encodeImportTransfer(readICalendarFile(*ics, options));
-    return kExitOk;
+    // What the helper refuses before its parser, it refuses here alike; what it parses holds
+    // nothing it reads.
+    ICalendarImport calendar;
+    calendar.error = icalendarRefusal(text);
+    return calendar;
+}
+
+}  // namespace
+
+int runImportIcsHere(Context& context, Arguments& args) {
+    return runImportIcsWith(context, args, readWithoutParser);
 }
 
 }  // namespace kestal::cli

@@ -1,7 +1,8 @@
 // kestal-cli: the event database and its reminders from a terminal. Global date options come
 // first, then the command and its arguments (program.h reads them). The iCalendar import runs
-// in the helper program of icalendar_commands.h, which this program hands its command line to;
-// the others, the iCalendar export included, run here.
+// in the helper program of icalendar_commands.h, which this program hands its command line to
+// (but for a calendar with nothing to import); the others, the iCalendar export included, run
+// here.
 #include <unistd.h>
 
 #include <array>
@@ -27,7 +28,7 @@ constexpr std::array kCommands{
             runSample},
     Command{"export", "export csv|duvo|ics [FILE] OUT",
             "Exports the events as comma-delimited text, a DOS event file, or iCalendar.", runExport},
-    Command{"import", kImportIcsSynopsis, kImportIcsSummary},
+    Command{"import", kImportIcsSynopsis, kImportIcsSummary, runImportIcsHere},
     Command{"expire", "expire [FILE] [--date YYYY-MM-DD]",
             "Removes the once-off events that have passed, saves, and lists what it removed.", runExpire},
     Command{"sort", "sort [FILE]", "Sorts the events by month and day, saves, and lists them.", runSort},

@@ -73,7 +73,9 @@ void endLine(std::string& out, size_t start) {
     }
 }
 
-void appendEscaped(std::string& out, std::string_view utf8) {
+}  // namespace
+
+void appendEscapedText(std::string& out, std::string_view utf8) {
     for (size_t at = 0; at < utf8.size();) {
         size_t plainEnd = at;
         while (plainEnd < utf8.size() && isPlainTextOctet(utf8[plainEnd])) {
@@ -96,9 +98,18 @@ void appendEscaped(std::string& out, std::string_view utf8) {
     }
 }
 
-}  // namespace
-
 void appendContentLine(std::string& out, std::string_view nameAndParameters, std::string_view value) {
+    // Most lines fit as they are: made whole, then appended at once.
+    if (nameAndParameters.size() + value.size() + 3 < kMaxLineOctets) {
+        char line[kMaxLineOctets];
+        char* at = line + nameAndParameters.copy(line, nameAndParameters.size());
+        *at++ = ':';
+        at += value.copy(at, value.size());
+        *at++ = '\r';
+        *at++ = '\n';
+        out.append(line, at);
+        return;
+    }
     const size_t start = out.size();
     out.append(nameAndParameters).append(":").append(value);
     endLine(out, start);
@@ -107,13 +118,13 @@ void appendContentLine(std::string& out, std::string_view nameAndParameters, std
 void appendTextLine(std::string& out, std::string_view nameAndParameters, std::string_view utf8) {
     const size_t start = out.size();
     out.append(nameAndParameters).append(":");
-    appendEscaped(out, utf8);
+    appendEscapedText(out, utf8);
     endLine(out, start);
 }
 
 std::string escapedText(std::string_view utf8) {
     std::string out;
-    appendEscaped(out, utf8);
+    appendEscapedText(out, utf8);
     return out;
 }
 

@@ -26,5 +26,7 @@ void appendTextLine(std::string& out, std::string_view nameAndParameters, std::s
 // line feed as "\n"; a tab stays; the other control characters, which a TEXT value cannot hold,
 // are left out.
 std::string escapedText(std::string_view utf8);
+// The same appended to out, for a value that goes on more than one line.
+void appendEscapedText(std::string& out, std::string_view utf8);
 
 }  // namespace kestal

@@ -4,14 +4,11 @@
 
 #include <libical/ical.h>
 
-#include <sys/stat.h>
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -28,50 +25,6 @@ constexpr int kMaxWarningDays = 99;  // likewise
 constexpr int kMinutesPerDay = 24 * 60;
 
 using ComponentPtr = std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)>;
-
-std::string megabytes(size_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
-    return text;
-}
-
-std::string_view trimmedText(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const size_t last = text.find_last_not_of(" \t\r\n\x1a");
-    return text.substr(first, last - first + 1);
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-// Why the text cannot be read as a whole, or an empty text when it can be parsed.
-std::string refusal(std::string_view text) {
-    if (text.size() > kMaxICalendarBytes) {
-        return "The file is too large to import (" + megabytes(text.size()) + "; at most " +
-               megabytes(kMaxICalendarBytes) + ").";
-    }
-    const std::string_view trimmed = trimmedText(text);
-    constexpr std::string_view kBegin = "BEGIN:VCALENDAR", kEnd = "END:VCALENDAR";
-    if (trimmed.empty()) {
-        return "The file is empty: it holds no calendar.";
-    }
-    if (!sameName(trimmed.substr(0, kBegin.size()), kBegin)) {
-        return "The file is not an iCalendar file: it does not begin with BEGIN:VCALENDAR.";
-    }
-    if (trimmed.size() < kEnd.size() || !sameName(trimmed.substr(trimmed.size() - kEnd.size()), kEnd)) {
-        return "The file ends before END:VCALENDAR: it is cut short or damaged. Nothing was imported.";
-    }
-    if (text.find('\0') != std::string_view::npos) {
-        return "The file holds binary data: it is not an iCalendar file.";
-    }
-    return checkICalendarBounds(text);
-}
 
 std::string summaryOf(icalcomponent* c) {
     const icalproperty* p = icalcomponent_get_first_property(c, ICAL_SUMMARY_PROPERTY);
@@ -231,7 +184,7 @@ void setType(EventRecord& record, const std::string& category, std::vector<std::
     }
     const bool yearly = record.hasPeriod(PeriodCode::Yearly);
     for (const TypeName& t : kTypeNames) {
-        if (!sameName(category, t.name)) {
+        if (!sameICalendarName(category, t.name)) {
             continue;
         }
         const bool appointmentType = !isAnniversary(t.code) && t.code != EventTypeCode::Normal &&
@@ -516,7 +469,7 @@ void readComponents(icalcomponent* parent, EventReader& reader, ICalendarImport&
 
 ICalendarImport readICalendar(std::string_view text, const ImportOptions& options) {
     ICalendarImport result;
-    result.error = refusal(text);
+    result.error = icalendarRefusal(text);
     if (!result.error.empty()) {
         return result;
     }
@@ -534,47 +487,10 @@ ICalendarImport readICalendar(std::string_view text, const ImportOptions& option
 }
 
 ICalendarImport readICalendarFile(const std::string& path, const ImportOptions& options) {
+    std::string text;
     ICalendarImport result;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        result.error = "Cannot open \"" + path + "\": " + std::strerror(errno);
-        return result;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        result.error = "Cannot open \"" + path + "\": not a regular file";
-        return result;
-    }
-    if (static_cast<uint64_t>(info.st_size) > kMaxICalendarBytes) {
-        result.error = "The file is too large to import (" + megabytes(size_t(info.st_size)) + "; at most " +
-                       megabytes(kMaxICalendarBytes) + ").";
-        return result;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.error = "Cannot open \"" + path + "\": " + std::strerror(errno);
-        return result;
-    }
-    // The size as seen above: a file that grows meanwhile is read only that far.
-    std::string text(size_t(info.st_size), '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(size_t(in.gcount()));
-    return readICalendar(text, options);
-}
-
-int appendImported(ICalendarImport& calendar, EventTable& table) {
-    int appended = 0;
-    for (const ImportedEvent& e : calendar.events) {
-        if (table.full()) {
-            calendar.skipped.push_back(
-                {e.summary, "no room: the database holds " + std::to_string(kMaxEvents) + " events"});
-            continue;
-        }
-        table.slots[size_t(table.eventCount)] = e.record;
-        ++table.eventCount;
-        ++appended;
-    }
-    calendar.events.resize(size_t(appended));
-    return appended;
+    result.error = readICalendarText(path, text);
+    return result.error.empty() ? readICalendar(text, options) : result;
 }
 
 }  // namespace kestal

@@ -39,12 +39,9 @@
 #include "core/records.h"
 #include "core/tables.h"
 #include "import/icalendar_bounds.h"
+#include "import/icalendar_file.h"
 
 namespace kestal {
-
-// What a file may hold before it is refused as a whole, without being parsed; what its text may
-// hold is in icalendar_bounds.h.
-constexpr size_t kMaxICalendarBytes = 16 * 1024 * 1024;
 
 struct ImportOptions {
     Date today;                        // the import day: expiry and the start of undated repeats
@@ -71,10 +68,11 @@ struct ICalendarImport {
     std::vector<SkippedEvent> skipped;  // in file order
 };
 
-// Reads a calendar from its text.
+// Reads a calendar from its text; a text that icalendarRefusal refuses gives its reason as the error.
 ICalendarImport readICalendar(std::string_view text, const ImportOptions& options);
 
-// Reads the calendar file; a file above kMaxICalendarBytes is refused before it is read whole.
+// Reads the calendar file (readICalendarText); a file above kMaxICalendarBytes is refused before it
+// is read.
 ICalendarImport readICalendarFile(const std::string& path, const ImportOptions& options);
 
 // Appends the imported events to the table in their order while it has room, and moves the

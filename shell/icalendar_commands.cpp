@@ -1,4 +1,4 @@
-// The iCalendar commands of the main window and the import's report; see icalendar_commands.h.
+// The iCalendar commands of the main window; see icalendar_commands.h.
 #include "shell/icalendar_commands.h"
 
 #include <cctype>
@@ -7,15 +7,10 @@
 
 #include "export/icalendar_export.h"
 #include "shell/helper_process.h"
+#include "shell/icalendar_report.h"
 #include "shell/icalendar_transfer.h"
 
 namespace kestal {
-
-std::string importCountsText(const ICalendarImport& calendar) {
-    const size_t imported = calendar.events.size();
-    return std::to_string(imported) + (imported == 1 ? " event" : " events") + " imported, " +
-           std::to_string(calendar.skipped.size()) + " skipped.";
-}
 
 namespace {
 
@@ -30,21 +25,6 @@ std::string exportCountsText(const ICalendarResult& result, std::string_view pat
 }
 
 }  // namespace
-
-std::string importReportText(const ICalendarImport& calendar, const DateFormat& format) {
-    std::string text;
-    for (const ImportedEvent& e : calendar.events) {
-        text += "imported  " + listLine(e.record, format);
-        for (size_t i = 0; i < e.notes.size(); ++i) {
-            text += (i == 0 ? "  (" : "; ") + e.notes[i];
-        }
-        text += e.notes.empty() ? "\n" : ")\n";
-    }
-    for (const SkippedEvent& s : calendar.skipped) {
-        text += "skipped   \"" + s.summary + "\": " + s.reason + '\n';
-    }
-    return text + importCountsText(calendar) + '\n';
-}
 
 ICalendarCommands::ICalendarCommands(AppState& state, FileCommandUser& user, DatabaseView& view,
                                      std::function<Date()> today, std::string helper,

@@ -1,8 +1,8 @@
-// The iCalendar export and import as the main window runs them, and the import's report as
-// both the window and the command line show it. The export writes the calendar to a file the
-// user chooses, says so, and changes nothing else; the import appends the events of a calendar file to
-// the open database, sets unsavedChanges, refills the main list and reports what did not come
-// over in a scrollable box. The calendar file is read by the iCalendar helper program in a child
+// The iCalendar export and import as the main window runs them (the import's report is in
+// icalendar_report.h). The export writes the calendar to a file the user chooses, says so, and
+// changes nothing else; the import appends the events of a calendar file to the open database,
+// sets unsavedChanges, refills the main list and reports what did not come over in a scrollable
+// box. The calendar file is read by the iCalendar helper program in a child
 // process (shell/icalendar_transfer.h), with a time limit and a Cancel button: a file that
 // crashes or freezes the parser ends the child, never the window, and the import is then
 // refused with its reason while the window keeps its unsaved changes.
@@ -15,15 +15,9 @@
 #include "core/date_format.h"
 #include "import/icalendar_import.h"
 #include "shell/file_commands.h"
+#include "shell/icalendar_report.h"
 
 namespace kestal {
-
-// One line per imported event (its list line and any notes), one per skipped event with its
-// summary and reason, and the counts last; lines end with '\n'.
-std::string importReportText(const ICalendarImport& calendar, const DateFormat& format);
-
-// "3 events imported, 1 skipped."
-std::string importCountsText(const ICalendarImport& calendar);
 
 // How long the helper may take to read a calendar before the import is refused.
 constexpr std::chrono::seconds kImportTimeLimit{30};

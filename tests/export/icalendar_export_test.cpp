@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/reminder_events.h"
 #include "export/icalendar_export.h"
 #include "export/icalendar_lines.h"
 #include "shell/sample_database.h"
@@ -227,6 +228,13 @@ TEST(ICalendarExport, TextIsByteForByteTheKeptCalendar) {
              auto database = std::make_unique<EventDatabase>();
              makeSampleDatabase(*database, 120, test::kFixtureFrom);
              return std::make_unique<EventTable>(database->events);
+         }},
+        // The benchmarks' 500 events, 99 warning days each: the export as it is timed.
+        {"reminders-500.ics",
+         [] {
+             auto table = std::make_unique<EventTable>();
+             bench::makeReminderEvents(*table, 500, 99, test::kFixtureFrom);
+             return table;
          }},
     };
     for (const Case& c : cases) {

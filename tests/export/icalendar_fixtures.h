@@ -1,7 +1,7 @@
 // Tables for the iCalendar export's tests, whose calendars are kept byte for byte under
 // tests/export/fixtures/ (exported from 22 December 2026 with the DTSTAMP 1766400000): every
 // period with runs, times and dates some years lack; texts to escape and fold; the sample
-// household database.
+// household database; the benchmarks' 500 events (bench/reminder_events.h).
 #pragma once
 
 #include <memory>
