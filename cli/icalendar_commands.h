@@ -2,7 +2,7 @@
 // which would make kestal-cli itself several times larger and slower to start, so it runs in a
 // helper program of its own (icalendar_main.cpp, installed as libexec/kestal/kestal-icalendar) to
 // which kestal-cli hands the whole command line. kestal-cli answers the import itself only when
-// the file holds nothing to import (import/icalendar_outlook.h), as the helper would. The words
+// the file holds nothing to import (import/icalendar_nothing_to_import.h), as the helper would. The words
 // of its usage live here, for both programs' tables. (The export writes its text without
 // libical, so kestal-cli makes it itself.)
 #pragma once

@@ -11,7 +11,7 @@
 #include "cli/icalendar_commands.h"
 #include "core/event_file.h"
 #include "import/icalendar_file.h"
-#include "import/icalendar_outlook.h"
+#include "import/icalendar_nothing_to_import.h"
 #include "shell/icalendar_report.h"
 
 namespace kestal::cli {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "import/icalendar_import.h"
-#include "import/icalendar_outlook.h"
+#include "import/icalendar_nothing_to_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kestal;

@@ -1,5 +1,5 @@
-// The look for a calendar that holds nothing to import; see icalendar_outlook.h.
-#include "import/icalendar_outlook.h"
+// The look for a calendar that holds nothing to import; see icalendar_nothing_to_import.h.
+#include "import/icalendar_nothing_to_import.h"
 
 #include <algorithm>
 #include <array>
