@@ -38,7 +38,7 @@ int runList(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    auto database = std::make_unique<EventDatabase>();
+    auto database = newZeroedTable<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database).result;
     std::string text;
     for (int i = 0; i < database->events.eventCount; ++i) {
@@ -57,7 +57,7 @@ int runInfo(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    auto database = std::make_unique<EventDatabase>();
+    auto database = newZeroedTable<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database).result;
     const auto shown = [](const auto& field) { return toUtf8(dropTrailingBlanks(readField(field))); };
     context.out << "Description: " << shown(database->info.description) << '\n'
@@ -85,7 +85,7 @@ int runConvert(Context& context, Arguments& args) {
     if (!lockForCommand(context, out, lock)) {
         return kExitBusy;
     }
-    auto database = std::make_unique<EventDatabase>();
+    auto database = newZeroedTable<EventDatabase>();
     const LoadDetails load = loadForCommand(context, file, *database, OpenMode::ReadWrite);
     // A file that could not be opened or is of a newer version holds nothing worth writing.
     if (nothingRead(load.result)) {
@@ -124,7 +124,7 @@ int runSample(Context& context, Arguments& args) {
     if (!lockForCommand(context, *out, lock)) {
         return kExitBusy;
     }
-    auto database = std::make_unique<EventDatabase>();
+    auto database = newZeroedTable<EventDatabase>();
     makeSampleDatabase(*database, events, context.clock.today());
     return saveForCommand(context, *out, *database, kCurrentFileVersion) ? kExitOk : kExitSaveFailed;
 }

@@ -66,7 +66,7 @@ int runImportIcsWith(Context& context, Arguments& args, CalendarReader readCalen
     if (!dryRun && !lockForCommand(context, *file, lock)) {
         return kExitBusy;
     }
-    auto database = std::make_unique<EventDatabase>();
+    auto database = newZeroedTable<EventDatabase>();
     const bool create = missing(*file);
     if (create) {
         setNewDatabaseInfo(database->info);

@@ -57,7 +57,7 @@ int runExport(Context& context, Arguments& args) {
     if (*format != "csv" && *format != "duvo" && *format != "ics") {
         return usageError(context, "unknown format '" + *format + "'");
     }
-    auto database = std::make_unique<EventDatabase>();
+    auto database = newZeroedTable<EventDatabase>();
     int endStatus = kExitOk;
     const auto source = loadForExport(context, args, *database, endStatus);
     if (!source) {
@@ -148,7 +148,7 @@ int runSort(Context& context, Arguments& args) {
     if (!lockForCommand(context, *file, lock)) {
         return kExitBusy;
     }
-    auto database = std::make_unique<EventDatabase>();
+    auto database = newZeroedTable<EventDatabase>();
     const LoadDetails load = loadForCommand(context, *file, *database, OpenMode::ReadWrite);
     if (load.result < 0 || !loadedWhole(context, *file, load)) {
         return kExitLoadFailed;
@@ -166,7 +166,7 @@ int runFind(Context& context, Arguments& args) {
     if (!named) {
         return kExitUsage;
     }
-    auto database = std::make_unique<EventDatabase>();
+    auto database = newZeroedTable<EventDatabase>();
     const int16_t result = loadForCommand(context, named->file, *database).result;
     SearchState search{named->argument, -1};
     std::string found;
@@ -190,7 +190,7 @@ int runStats(Context& context, Arguments& args) {
     if (args.bad()) {
         return usageError(context, args.problem());
     }
-    auto database = std::make_unique<EventDatabase>();
+    auto database = newZeroedTable<EventDatabase>();
     const int16_t result = loadForCommand(context, *file, *database).result;
     std::string text;
     for (const StatisticsRow& row : statisticsRows(countStatistics(database->events, database->programs))) {

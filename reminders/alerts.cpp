@@ -64,7 +64,7 @@ std::vector<TimedOccurrence> timedOccurrences(const EventTable& events, const Da
     for (int i = 0; i < starts->eventCount; ++i) {
         starts->slots[static_cast<size_t>(i)].duration = 1;
     }
-    auto list = std::make_unique<WaitingList>();
+    auto list = newZeroedTable<WaitingList>();
     SilentReporter quiet;  // an interval of 0 days is told by the reminders, not by every alert
     const int16_t count = findWaitingEvents(1, day, *starts, *list, quiet);
     std::vector<TimedOccurrence> found;

@@ -28,8 +28,8 @@ int16_t addMissedDays(const std::vector<Date>& days, const Date& today, const Ev
         return list.count;
     }
     // The missed entries first, then the day's own, into a list of their own.
-    auto merged = std::make_unique<WaitingList>();
-    auto day = std::make_unique<WaitingList>();
+    auto merged = newZeroedTable<WaitingList>();
+    auto day = newZeroedTable<WaitingList>();
     const int32_t todayNumber = dayNumber(today);
     for (const Date& missed : days) {
         const int16_t found = findWaitingEvents(1, missed, events, *day, reporter);

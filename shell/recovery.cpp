@@ -158,7 +158,7 @@ bool offerRecovery(AppState& state, MessageDisplay& user) {
         removeRecoveryFile(path);
         return false;
     }
-    auto recovered = std::make_unique<EventDatabase>();
+    auto recovered = newZeroedTable<EventDatabase>();
     SilentReporter quiet;
     if (loadEventFileDetailed(path, *recovered, quiet, OpenMode::ReadOnly).result < 0) {
         user.showBox(describeError("The recovery file \"" + path + "\" does not load; it is left where it is."));
