@@ -2,6 +2,7 @@
 #include "uilayer/session.h"
 
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QUrl>
 #include <array>
 #include <csignal>
+#include <thread>
 
 #include "uilayer/help.h"
 #include "uilayer/registry.h"
@@ -54,9 +56,35 @@ struct UiSession::Impl {
     QPointer<QWidget> focusAtStart;
 };
 
+namespace {
+// Reads the font configuration and its caches (fontconfig's FcInit, about a third of the work
+// before a window's first paint) on a thread of its own while the application object connects
+// to the display, which needs no font; the first window waits for it before it measures text.
+// fontconfig sets its configuration up once, for whichever thread asks first, so the windowing
+// library's own FcInit then finds it ready.
+// A program that ends without ending its session still waits for the thread.
+struct FontWarmup {
+    std::thread thread;
+    void wait() {
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+    ~FontWarmup() { wait(); }
+};
+FontWarmup g_fontWarmup;
+}  // namespace
+
+void ui_detail::waitForFontConfiguration() {
+    g_fontWarmup.wait();
+}
+
 UiSession::UiSession(int& argc, char** argv, std::string_view applicationName, std::string_view title)
     : m_impl(std::make_unique<Impl>()), m_name(applicationName), m_title(title) {
     g_title = m_title;
+    if (!QApplication::instance() && !g_fontWarmup.thread.joinable()) {
+        g_fontWarmup.thread = std::thread([] { FcInit(); });
+    }
     if (!QApplication::instance()) {
         m_impl->app = std::make_unique<QApplication>(argc, argv);
     }
@@ -79,6 +107,7 @@ UiSession::UiSession(int& argc, char** argv, std::string_view applicationName, s
 }
 
 UiSession::~UiSession() {
+    ui_detail::waitForFontConfiguration();
     destroyHelpInstance();
     if (m_impl->focusAtStart) {
         m_impl->focusAtStart->setFocus();
