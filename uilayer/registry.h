@@ -145,8 +145,8 @@ void fitOnScreen(QWidget* window);
 // The app-wide filter for keys, activation, closing and resizing of loaded windows.
 void installWindowFilter();
 
-// Waits until the session's font configuration is read (session.cpp): called before a window
-// first measures its text, so that the windowing library does not read it a second time.
+// Waits until the session's thread has read the installed fonts (session.cpp): called before a
+// window first measures its text, so that the windowing library does not read them a second time.
 void waitForFontConfiguration();
 
 }  // namespace kestal::ui_detail

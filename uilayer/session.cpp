@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontDatabase>
 #include <QPointer>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -57,14 +58,20 @@ struct UiSession::Impl {
 };
 
 namespace {
-// Reads the font configuration and its caches (fontconfig's FcInit, about a third of the work
-// before a window's first paint) on a thread of its own while the application object connects
-// to the display, which needs no font; the first window waits for it before it measures text.
-// fontconfig sets its configuration up once, for whichever thread asks first, so the windowing
-// library's own FcInit then finds it ready.
-// A program that ends without ending its session still waits for the thread.
+// The installed fonts are read on a thread of their own while the windows start: first the font
+// configuration and its caches (fontconfig's FcInit, the most of the work before the main
+// window's first paint) while the application object connects to the display, which needs no
+// font; then, once the application object is there, Qt's list of the fonts, which the first
+// window's menus and fields would otherwise wait for. fontconfig sets its configuration up once,
+// for whichever thread asks first, and every function of QFontDatabase may be called from any
+// thread; the first window or box waits for the thread before it measures text. A program that
+// ends without ending its session still waits for the thread.
 struct FontWarmup {
     std::thread thread;
+    void start(void (*work)()) {
+        wait();
+        thread = std::thread(work);
+    }
     void wait() {
         if (thread.joinable()) {
             thread.join();
@@ -82,11 +89,10 @@ void ui_detail::waitForFontConfiguration() {
 UiSession::UiSession(int& argc, char** argv, std::string_view applicationName, std::string_view title)
     : m_impl(std::make_unique<Impl>()), m_name(applicationName), m_title(title) {
     g_title = m_title;
-    if (!QApplication::instance() && !g_fontWarmup.thread.joinable()) {
-        g_fontWarmup.thread = std::thread([] { FcInit(); });
-    }
     if (!QApplication::instance()) {
+        g_fontWarmup.start([] { FcInit(); });
         m_impl->app = std::make_unique<QApplication>(argc, argv);
+        g_fontWarmup.start([] { QFontDatabase::families(); });
     }
     QApplication::setApplicationName(QString::fromStdString(m_name));
     QApplication::setQuitOnLastWindowClosed(false);
