@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "uilayer/control_names.h"
@@ -105,7 +106,7 @@ QWidget* makeButton(const res::ControlTemplate& c, QWidget* parent, QButtonGroup
         if (const int id = imageNamedBy(c.text)) {
             button->setText({});
             button->setIcon(pictureIcon(id));
-            button->setIconSize(QPixmap(res::image(id)).size());  // the 1x size, in device-independent pixels
+            button->setIconSize(pictureSize(id));  // the 1x size, in device-independent pixels
         }
     }
     QObject::connect(button, &QAbstractButton::clicked, [button, style = c.style] {
@@ -294,6 +295,17 @@ QPixmap picture(int id, double devicePixelRatio) {
     QPixmap pixmap(twice);
     pixmap.setDevicePixelRatio(2.0);
     return pixmap;
+}
+
+QSize pictureSize(int id) {
+    // An XPM's first line is "width height colours characters-per-pixel".
+    const char* const* lines = res::image(id);
+    int width = 0;
+    int height = 0;
+    if (lines && std::sscanf(lines[0], "%d %d", &width, &height) == 2) {
+        return {width, height};
+    }
+    return {};
 }
 
 QIcon pictureIcon(int id) {
