@@ -383,7 +383,7 @@ QString displayText(std::string_view text) {
 }
 
 void layOutTopLevel(TopLevel& top, const res::DialogTemplate& tmpl, WindowObject* owner, const QRect& area) {
-    waitForFontConfiguration();
+    waitForInstalledFonts();
     // A window whose frame would not fit on the screen (a large template, a high scale) is laid
     // out in a smaller font: its dialog units shrink with the font, so every control keeps its
     // place and its text.

@@ -149,6 +149,6 @@ void installWindowFilter();
 
 // Waits until the session's thread has read the installed fonts (session.cpp): called before a
 // window first measures its text, so that the windowing library does not read them a second time.
-void waitForFontConfiguration();
+void waitForInstalledFonts();
 
 }  // namespace kestal::ui_detail

@@ -82,7 +82,7 @@ struct FontWarmup {
 FontWarmup g_fontWarmup;
 }  // namespace
 
-void ui_detail::waitForFontConfiguration() {
+void ui_detail::waitForInstalledFonts() {
     g_fontWarmup.wait();
 }
 
@@ -113,7 +113,7 @@ UiSession::UiSession(int& argc, char** argv, std::string_view applicationName, s
 }
 
 UiSession::~UiSession() {
-    ui_detail::waitForFontConfiguration();
+    ui_detail::waitForInstalledFonts();
     destroyHelpInstance();
     if (m_impl->focusAtStart) {
         m_impl->focusAtStart->setFocus();
