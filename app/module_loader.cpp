@@ -23,7 +23,11 @@ void* loadModuleEntry(const char* file, const char* entry, const char* argv0, st
     // Beside the program in the build tree, in the library folder once installed.
     for (const std::filesystem::path& candidate :
          {folder / file, (folder / KESTAL_INSTALLED_MODULE_DIR / file).lexically_normal()}) {
-        if (void* handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        // Calls are bound when first made, as for a program linked to the libraries: binding
+        // every call of the module's libraries that are not bound at once (the C++ library,
+        // Xlib) cost the main window's start about 3 million instructions. The module is
+        // linked with -z defs, so a symbol it lacks fails its build, not a later call.
+        if (void* handle = ::dlopen(candidate.c_str(), RTLD_LAZY | RTLD_LOCAL)) {
             if (void* address = ::dlsym(handle, entry)) {
                 return address;
             }

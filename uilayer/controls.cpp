@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "uilayer/control_names.h"
@@ -105,7 +106,7 @@ QWidget* makeButton(const res::ControlTemplate& c, QWidget* parent, QButtonGroup
         if (const int id = imageNamedBy(c.text)) {
             button->setText({});
             button->setIcon(pictureIcon(id));
-            button->setIconSize(QPixmap(res::image(id)).size());  // the 1x size, in device-independent pixels
+            button->setIconSize(pictureSize(id));  // the 1x size, in device-independent pixels
         }
     }
     QObject::connect(button, &QAbstractButton::clicked, [button, style = c.style] {
@@ -296,6 +297,17 @@ QPixmap picture(int id, double devicePixelRatio) {
     return pixmap;
 }
 
+QSize pictureSize(int id) {
+    // An XPM's first line is "width height colours characters-per-pixel".
+    const char* const* lines = res::image(id);
+    int width = 0;
+    int height = 0;
+    if (lines && std::sscanf(lines[0], "%d %d", &width, &height) == 2) {
+        return {width, height};
+    }
+    return {};
+}
+
 QIcon pictureIcon(int id) {
     QIcon icon(QPixmap(res::image(id)));
     if (res::image(id, 2)) {
@@ -371,6 +383,7 @@ QString displayText(std::string_view text) {
 }
 
 void layOutTopLevel(TopLevel& top, const res::DialogTemplate& tmpl, WindowObject* owner, const QRect& area) {
+    waitForInstalledFonts();
     // A window whose frame would not fit on the screen (a large template, a high scale) is laid
     // out in a smaller font: its dialog units shrink with the font, so every control keeps its
     // place and its text.

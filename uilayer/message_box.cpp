@@ -89,6 +89,7 @@ QWidget* ownerWidget(const WindowObject* owner) {
 
 int showMessageBox(const WindowObject* owner, std::string_view text, std::string_view caption, const BoxStyle& style,
                    int boxId, std::string_view detail, std::string_view report) {
+    ui_detail::waitForInstalledFonts();
     QMessageBox box(qtIcon(style.icon), QString::fromUtf8(caption.data(), qsizetype(caption.size())),
                     QString::fromUtf8(text.data(), qsizetype(text.size())), QMessageBox::NoButton, ownerWidget(owner),
                     kDialogFlags);

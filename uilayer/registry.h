@@ -76,6 +76,8 @@ std::string describedKind(const WidgetEntry& entry);
 QPixmap picture(int id, double devicePixelRatio);
 // Both drawings, for Qt to choose from by the density of the screen the icon is drawn on.
 QIcon pictureIcon(int id);
+// The size of a resource image's 1x drawing, read without decoding it; empty when there is none.
+QSize pictureSize(int id);
 
 // The template text as the widget shows it: "~" marks the mnemonic, a literal "&" is doubled.
 QString displayText(std::string_view text);
@@ -144,5 +146,9 @@ void fitOnScreen(QWidget* window);
 
 // The app-wide filter for keys, activation, closing and resizing of loaded windows.
 void installWindowFilter();
+
+// Waits until the session's thread has read the installed fonts (session.cpp): called before a
+// window first measures its text, so that the windowing library does not read them a second time.
+void waitForInstalledFonts();
 
 }  // namespace kestal::ui_detail

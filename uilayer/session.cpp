@@ -2,16 +2,19 @@
 #include "uilayer/session.h"
 
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontDatabase>
 #include <QPointer>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QUrl>
 #include <array>
 #include <csignal>
+#include <thread>
 
 #include "uilayer/help.h"
 #include "uilayer/registry.h"
@@ -54,11 +57,42 @@ struct UiSession::Impl {
     QPointer<QWidget> focusAtStart;
 };
 
+namespace {
+// The installed fonts are read on a thread of their own while the windows start: first the font
+// configuration and its caches (fontconfig's FcInit, the most of the work before the main
+// window's first paint) while the application object connects to the display, which needs no
+// font; then, once the application object is there, Qt's list of the fonts, which the first
+// window's menus and fields would otherwise wait for. fontconfig sets its configuration up once,
+// for whichever thread asks first, and every function of QFontDatabase may be called from any
+// thread; the first window or box waits for the thread before it measures text. A program that
+// ends without ending its session still waits for the thread.
+struct FontWarmup {
+    std::thread thread;
+    void start(void (*work)()) {
+        wait();
+        thread = std::thread(work);
+    }
+    void wait() {
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+    ~FontWarmup() { wait(); }
+};
+FontWarmup g_fontWarmup;
+}  // namespace
+
+void ui_detail::waitForInstalledFonts() {
+    g_fontWarmup.wait();
+}
+
 UiSession::UiSession(int& argc, char** argv, std::string_view applicationName, std::string_view title)
     : m_impl(std::make_unique<Impl>()), m_name(applicationName), m_title(title) {
     g_title = m_title;
     if (!QApplication::instance()) {
+        g_fontWarmup.start([] { FcInit(); });
         m_impl->app = std::make_unique<QApplication>(argc, argv);
+        g_fontWarmup.start([] { QFontDatabase::families(); });
     }
     QApplication::setApplicationName(QString::fromStdString(m_name));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -79,6 +113,7 @@ UiSession::UiSession(int& argc, char** argv, std::string_view applicationName, s
 }
 
 UiSession::~UiSession() {
+    ui_detail::waitForInstalledFonts();
     destroyHelpInstance();
     if (m_impl->focusAtStart) {
         m_impl->focusAtStart->setFocus();
