@@ -67,7 +67,7 @@ runs() {
 commands=("$work/new/bin/kestal-cli agenda $events" "/bin/true" "$remind -q $work/reminders.rem"
           "$work/new/bin/kestal-cli boot" "$work/new/bin/kestal /B")
 if [ -n "$old" ]; then
-    commands+=("$work/old/bin/kestal-cli boot" "$work/old/bin/kestal /B")
+    commands+=("$work/old/bin/kestal-cli agenda $events" "$work/old/bin/kestal-cli boot" "$work/old/bin/kestal /B")
 fi
 runs "${commands[@]}"
 
