@@ -370,6 +370,9 @@ TEST_F(BootCommand, AFullDiskLeavesTheSavedEventsFileWholeLinesAndTheProfileFull
     ::setenv("XDG_CONFIG_HOME", (disk + "/config").c_str(), 1);
     // The lock files exist already, as after any earlier start: they take no room.
     ASSERT_EQ(runCli(m_dir, {"boot", m_file, "--no"}).status, 0);
+    // The unattended program it started may write its record after kestal-cli has ended: the
+    // records are cleared only once it is there.
+    ASSERT_EQ(started(1), std::vector<std::string>{"unattended"});
     {
         Profile profile(disk + "/config/kestal/kestal.ini");
         ASSERT_TRUE(profile.writeString(kProfileApplication, kLastBootKey, formatLastBoot(yesterday)));
