@@ -10,7 +10,7 @@
 #   $session_start        the lines a session script begins with (its own profile, the real
 #                         display, the leak checker's suppressions)
 #   $session_windows      the lines after it for a session with openbox and kestal's window:
-#                         start TITLE and ended (below)
+#                         start TITLE, delete_first_event and ended (below)
 #   fail TEXT             says so, with the logs that $logs names (kestal's), and ends the test
 kestal=$1
 work=$(mktemp -d)
@@ -62,6 +62,15 @@ start() {
     wid=$(timeout 20 xdotool search --sync --name "$1" | head -1)
     [ -n "$wid" ] || { echo "no window $1"; kill $pid; exit 1; }
     xdotool windowactivate "$wid" 2>/dev/null || true
+    sleep 0.5
+}
+# An unsaved change: the first event of the list selected, Alt+D, and Yes to the question.
+delete_first_event() {
+    xdotool mousemove --window "$wid" 120 124 click 1
+    sleep 0.3
+    xdotool key alt+d
+    sleep 0.5
+    xdotool key Return
     sleep 0.5
 }
 ended() {

@@ -26,13 +26,7 @@ $session_start
 export XDG_STATE_HOME="$work/state"
 $session_windows
 start "Vortane Kestal 1.05"
-# An unsaved deletion of the first event.
-xdotool mousemove --window "\$wid" 120 124 click 1
-sleep 0.3
-xdotool key alt+d
-sleep 0.5
-xdotool key Return
-sleep 0.5
+delete_first_event
 for file in deep endless; do
     xdotool key alt+f i
     timeout 10 xdotool search --sync --name "Import iCalendar" >/dev/null || { echo "no file dialog"; exit 1; }

@@ -14,12 +14,7 @@ $session_start
 export XDG_STATE_HOME="$work/state"
 $session_windows
 start "Vortane Kestal 1.05"
-xdotool mousemove --window "\$wid" 120 124 click 1
-sleep 0.3
-xdotool key alt+d
-sleep 0.5
-xdotool key Return
-sleep 0.5
+delete_first_event
 kill -TERM \$pid
 ended
 cmp -s "$work/before.CAL" "$work/events.CAL" && echo "event file untouched"

@@ -40,12 +40,7 @@ choose() {
 count() { "$cli" list "$work/events.CAL" | grep -c .; }
 
 start "Vortane Kestal 1.05"
-xdotool mousemove --window "\$wid" 120 124 click 1
-sleep 0.3
-xdotool key alt+d
-sleep 0.5
-xdotool key Return
-sleep 0.5
+delete_first_event
 # File > Export > Comma Delimited Text, onto the open database.
 xdotool key alt+f
     sleep 0.3
