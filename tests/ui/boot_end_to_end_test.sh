@@ -42,14 +42,40 @@ export LSAN_OPTIONS="$lsan_options"
 mkdir -p "$XDG_CONFIG_HOME/kestal"
 printf '#!/bin/sh\ntouch "%s"\n' "$work/started" >"$work/backup.sh"
 chmod +x "$work/backup.sh"
+
+# The profile: the database, and the day of its last check (a date as date(1) takes it).
+profile_with_last_boot() {
+    printf '[Kestal]\nData Location=%s\nLastBoot=%s\n' "$work/events.CAL" "$(date -d "$1" +%d/%m/%Y)" \
+        >"$XDG_CONFIG_HOME/kestal/kestal.ini"
+}
+# kestal started with the option, in the background: $pid.
+run_kestal() {
+    "$kestal" "$1" >"$work/kestal.log" 2>&1 &
+    pid=$!
+    pids+=($pid)
+}
+# kestal ended, with status 0, within ten seconds; else the test fails, saying after what.
+kestal_ended() {
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "kestal still running after $1"
+    local status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "kestal ended with status $status after $1"
+}
+# The scheduled program ran, and the file holds the counts of a Yes: the due program's 0 then
+# +1, the weekly one's, not due, 1 then +1.
+program_started_once() {
+    for _ in $(seq 1 50); do [ -e "$work/started" ] && break; sleep 0.1; done
+    [ -e "$work/started" ] || fail "$1: the scheduled program was not started"
+    local counts
+    counts=$("$fixture" counts "$work/events.CAL")
+    [ "$counts" = "1 2" ] || fail "$1: program counts '$counts' in the file, expected '1 2'"
+}
+
 "$fixture" write "$work/events.CAL" "$work/backup.sh"
 # The check has run today already: /BF forces it.
-printf '[Kestal]\nData Location=%s\nLastBoot=%s\n' "$work/events.CAL" "$(date +%d/%m/%Y)" \
-    >"$XDG_CONFIG_HOME/kestal/kestal.ini"
-
-"$kestal" /BF >"$work/kestal.log" 2>&1 &
-pid=$!
-pids+=($pid)
+profile_with_last_boot today
+run_kestal /BF
 
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Events for ' | head -1) || true
 [ -n "$wid" ] || fail "no current events dialog"
@@ -76,17 +102,8 @@ import -window root "$out/e2e_boot_scheduled_program.png"
 activate "$qid"
 xdotool key alt+y
 
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "kestal still running after the question was answered"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "kestal ended with status $status"
-
-for _ in $(seq 1 50); do [ -e "$work/started" ] && break; sleep 0.1; done
-[ -e "$work/started" ] || fail "the scheduled program was not started"
-counts=$("$fixture" counts "$work/events.CAL")
-# Started after Yes: 0 then +1; the weekly program, not due: 1 then +1.
-[ "$counts" = "1 2" ] || fail "program counts '$counts' in the file, expected '1 2'"
+kestal_ended "the question was answered"
+program_started_once "the forced check"
 for shot in current_events last_reminder scheduled_program; do
     colours=$(convert "$out/e2e_boot_$shot.png" -format %k info:)
     [ "$colours" -gt 16 ] || fail "screenshot e2e_boot_$shot.png is nearly blank ($colours colours)"
@@ -95,42 +112,29 @@ done
 # A new day with nothing to remind of: the program's question comes at once, Yes starts it once.
 rm -f "$work/started"
 "$fixture" programs "$work/events.CAL" "$work/backup.sh"
-printf '[Kestal]\nData Location=%s\nLastBoot=%s\n' "$work/events.CAL" "$(date -d yesterday +%d/%m/%Y)" \
-    >"$XDG_CONFIG_HOME/kestal/kestal.ini"
-"$kestal" /B >"$work/kestal.log" 2>&1 &
-pid=$!
-pids+=($pid)
+profile_with_last_boot yesterday
+run_kestal /B
 qid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Scheduled Program$' | head -1) || true
 [ -n "$qid" ] || fail "a new day without reminders: no Scheduled Program question ($(cat "$work/kestal.log"))"
 sleep 0.3
 activate "$qid"
 xdotool key alt+y
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "a new day without reminders: kestal still running after the question"
-for _ in $(seq 1 50); do [ -e "$work/started" ] && break; sleep 0.1; done
-[ -e "$work/started" ] || fail "a new day without reminders: the scheduled program was not started"
-counts=$("$fixture" counts "$work/events.CAL")
-[ "$counts" = "1 2" ] || fail "a new day without reminders: program counts '$counts', expected '1 2'"
+kestal_ended "the question of a new day without reminders"
+program_started_once "a new day without reminders"
 grep -qx "LastBoot=$(date +%d/%m/%Y)" "$XDG_CONFIG_HOME/kestal/kestal.ini" || fail "a new day: LastBoot not stored"
 
 # A profile that names no database: a box says how to name one; Enter closes it, kestal ends
 # with status 0 and the day is left unchecked.
 printf '[Kestal]\nSave File=OLDEVTS.TXT\n' >"$XDG_CONFIG_HOME/kestal/kestal.ini"
 cp "$XDG_CONFIG_HOME/kestal/kestal.ini" "$work/profile.before"
-"$kestal" /B >"$work/kestal.log" 2>&1 &
-pid=$!
-pids+=($pid)
+run_kestal /B
 bid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vortane Kestal$' | head -1) || true
 [ -n "$bid" ] || fail "no box when the profile names no database"
 sleep 0.3
 import -window root "$out/e2e_boot_no_database.png"
 activate "$bid"
 xdotool key Return
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "kestal still running after the box was closed"
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 0 ] || fail "no database named: status $status"
+kestal_ended "the no-database box was closed"
 grep -q "no database to check" "$work/kestal.log" && fail "no database named: the terminal was told as well"
 cmp -s "$XDG_CONFIG_HOME/kestal/kestal.ini" "$work/profile.before" || fail "no database named: the profile changed"
 colours=$(convert "$out/e2e_boot_no_database.png" -format %k info:)
