@@ -179,6 +179,22 @@ WriteResult writeFileAtomically(const std::string& requested, std::span<const ui
     return {true, {}, fileIdentity(written)};
 }
 
+ReadResult readUpTo(int fd, std::span<char> into) {
+    ReadResult result;
+    while (result.count < into.size()) {
+        const ssize_t n = ::read(fd, into.data() + result.count, into.size() - result.count);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            result.error = n < 0 ? errno : 0;
+            break;
+        }
+        result.count += static_cast<size_t>(n);
+    }
+    return result;
+}
+
 bool readWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

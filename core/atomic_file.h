@@ -64,4 +64,14 @@ WriteResult writeFileAtomically(const std::string& path, std::span<const uint8_t
 // Reads a whole file. Returns false, and leaves bytes empty, when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& bytes);
 
+// What readUpTo read: `count` bytes, and the errno of a read that failed after them (else 0).
+struct ReadResult {
+    size_t count = 0;
+    int error = 0;
+};
+
+// Reads from fd into `into` until it is full, the file ends or a read fails, reading again
+// after a signal.
+ReadResult readUpTo(int fd, std::span<char> into);
+
 }  // namespace kestal

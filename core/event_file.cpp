@@ -101,18 +101,12 @@ private:
         m_passed += m_at;
         m_end -= m_at;
         m_at = 0;
-        while (m_end < n && m_left > 0) {
-            const ssize_t got = ::read(m_fd, m_window.data() + m_end, std::min(m_window.size() - m_end, m_left));
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                m_left = 0;  // an error ends the file as its end does: what was read is decoded
-                break;
-            }
-            m_end += static_cast<size_t>(got);
-            m_left -= static_cast<size_t>(got);
-        }
+        const size_t wanted = std::min(m_window.size() - m_end, m_left);
+        const ReadResult read = readUpTo(m_fd, {reinterpret_cast<char*>(m_window.data()) + m_end, wanted});
+        m_end += read.count;
+        // A short read is the file's end, and an error ends it as its end does: what was read is
+        // decoded.
+        m_left = read.count < wanted ? 0 : m_left - read.count;
         return m_end - m_at >= n;
     }
 

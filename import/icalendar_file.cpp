@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/atomic_file.h"
 #include "import/icalendar_bounds.h"
 
 namespace kestal {
@@ -66,17 +67,7 @@ std::string readICalendarText(const std::string& path, std::string& text, size_t
     // The size as seen above: a file that grows meanwhile is read only that far, one that
     // shrinks as far as it goes.
     text.resize(std::min(size_t(info.st_size), atMost));
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += size_t(n);
-    }
+    const size_t done = readUpTo(fd, text).count;
     ::close(fd);
     text.resize(done);
     return {};

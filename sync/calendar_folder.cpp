@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/atomic_file.h"
+
 namespace kestal {
 namespace {
 
@@ -104,24 +106,13 @@ std::optional<std::string> readRegularFile(const std::string& path, size_t maxBy
     }
     // The size as seen above: a file that grows meanwhile is read only that far.
     std::string bytes(static_cast<size_t>(info.st_size), '\0');
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            error = std::strerror(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) {
-            break;
-        }
-        got += static_cast<size_t>(n);
-    }
+    const ReadResult read = readUpTo(fd, bytes);
     ::close(fd);
-    bytes.resize(got);
+    if (read.error != 0) {
+        error = std::strerror(read.error);
+        return std::nullopt;
+    }
+    bytes.resize(read.count);
     return bytes;
 }
 
